@@ -1,0 +1,13 @@
+#include "agents/hunter.h"
+#include "run/arithmetic.h"
+#include "run/grid.h"
+
+void Hunter::eat(std::span<int32_t> grid, int32_t width, int32_t height, int32_t emptyMark,
+                 int32_t foodMark, int32_t amount) {
+  for (const int32_t cell : neighboursOf(x, y, width, height)) {
+    int32_t& square = grid[static_cast<size_t>(cell)];
+    if (square != foodMark) continue;
+    food = addSaturated(food, amount);
+    square = emptyMark;
+  }
+}

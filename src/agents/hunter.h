@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+// The strategy a hunter follows: the one whose score is strictly above both
+// others, or Undecided while two or three scores share the top.
+enum class Strategy { Attack, Share, Hoard, Undecided };
+
+// Cell scores of the vision scan, by what the looking hunter sees.
+constexpr int32_t SCORE_FOOD = 5;
+constexpr int32_t SCORE_HUNTER_ATTACK = 4;
+constexpr int32_t SCORE_HUNTER_SHARE = 4;
+constexpr int32_t SCORE_HUNTER_HOARD = 0;
+
+// One agent of the run. A plain record: the driver sets every field before any
+// behaviour runs. Hunters live in one array for the whole run and are never
+// copied; offspring are made by overwriting the fields of a dead hunter.
+class Hunter {
+ public:
+  Hunter() = default;
+  Hunter(const Hunter&) = delete;
+  Hunter& operator=(const Hunter&) = delete;
+  Hunter(Hunter&&) = default;
+  Hunter& operator=(Hunter&&) = default;
+
+  int32_t getX() const { return x; }
+  int32_t getY() const { return y; }
+  void setPosition(int32_t newX, int32_t newY) {
+    x = newX;
+    y = newY;
+  }
+  int32_t getPower() const { return power; }
+  void setPower(int32_t value) { power = value; }
+  void setId(int32_t value) { id = value; }
+  int32_t getFood() const { return food; }
+  void setFood(int32_t value) { food = value; }
+  int32_t getAttackCost() const { return attackCost; }
+  void setAttackCost(int32_t value) { attackCost = value; }
+  void setVisionRange(int32_t value) { visionRange = value; }
+  int32_t getConsumption() const { return consumption; }
+  void setConsumption(int32_t value) { consumption = value; }
+  bool isAlive() const { return alive; }
+  void setAlive(bool value) { alive = value; }
+  int32_t getAttackOffset() const { return attackOffset; }
+  void setAttackOffset(int32_t value) { attackOffset = value; }
+  int32_t getShareOffset() const { return shareOffset; }
+  void setShareOffset(int32_t value) { shareOffset = value; }
+  int32_t getHoardOffset() const { return hoardOffset; }
+  void setHoardOffset(int32_t value) { hoardOffset = value; }
+  int32_t getAttackScore() const { return attackScore; }
+  void setAttackScore(int32_t value) { attackScore = value; }
+  int32_t getShareScore() const { return shareScore; }
+  void setShareScore(int32_t value) { shareScore = value; }
+  int32_t getHoardScore() const { return hoardScore; }
+  void setHoardScore(int32_t value) { hoardScore = value; }
+
+  // Met flags, one per hunter of the run, indexed by the other hunter's id.
+  // Requires: every id and n below the n given to allocateMet.
+  void allocateMet(int32_t n);
+  void clearMet(int32_t n);
+  bool hasMet(int32_t otherId) const { return met[otherId] != 0; }
+  void markMet(int32_t otherId) { met[otherId] = 1; }
+
+  bool isAttacking() const { return attackScore > shareScore && attackScore > hoardScore; }
+  bool isSharing() const { return shareScore > attackScore && shareScore > hoardScore; }
+  bool isHoarding() const { return hoardScore > attackScore && hoardScore > shareScore; }
+  Strategy strategy() const;
+
+  // When two or three scores share the top, raises one of them by 1 on a draw;
+  // otherwise draws nothing and changes nothing.
+  void breakTie();
+
+  // Looks along the four lines of sight and steps one square towards the best
+  // one, or at random. Requires: alive, and its cell in `grid` holds its id.
+  void move(std::span<int32_t> grid, int32_t width, int32_t height, int32_t emptyMark,
+            int32_t foodMark);
+
+  // The worth of cell (cx, cy) to this hunter's vision scan.
+  int32_t scoreCell(std::span<const int32_t> grid, int32_t width, int32_t emptyMark,
+                    int32_t foodMark, int32_t cx, int32_t cy) const;
+
+  // Takes every food cell next to the hunter, `amount` food each, and empties it.
+  void eat(std::span<int32_t> grid, int32_t width, int32_t height, int32_t emptyMark,
+           int32_t foodMark, int32_t amount);
+
+ private:
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t power = 0;
+  int32_t id = 0;
+  int32_t food = 0;
+  int32_t attackCost = 0;
+  int32_t visionRange = 1;
+  int32_t consumption = 0;
+  bool alive = false;
+  std::unique_ptr<uint8_t[]> met;
+  int32_t attackOffset = 0;
+  int32_t shareOffset = 0;
+  int32_t hoardOffset = 0;
+  int32_t attackScore = 0;
+  int32_t shareScore = 0;
+  int32_t hoardScore = 0;
+};

@@ -1,0 +1,86 @@
+#include <algorithm>
+#include <array>
+
+#include "agents/hunter.h"
+#include "run/random_source.h"
+
+namespace {
+
+// Direction codes as the random fallback draws them: r % 5.
+enum Direction : int32_t { LEFT = 0, UP = 1, RIGHT = 2, DOWN = 3, STAY = 4 };
+
+struct Step {
+  int32_t dx;
+  int32_t dy;
+};
+constexpr std::array<Step, 4> STEPS{{{-1, 0}, {0, -1}, {1, 0}, {0, 1}}};
+
+// How many squares lie beyond (x, y) in `direction` before the edge.
+int32_t squaresToEdge(int32_t direction, int32_t x, int32_t y, int32_t width, int32_t height) {
+  switch (direction) {
+    case LEFT:
+      return x;
+    case UP:
+      return y;
+    case RIGHT:
+      return width - 1 - x;
+    default:
+      return height - 1 - y;
+  }
+}
+
+bool isStepAllowed(std::span<const int32_t> grid, int32_t direction, int32_t x, int32_t y,
+                   int32_t width, int32_t height, int32_t emptyMark) {
+  if (direction == STAY) return true;
+  if (squaresToEdge(direction, x, y, width, height) == 0) return false;
+  const Step step = STEPS[static_cast<size_t>(direction)];
+  return grid[static_cast<size_t>((y + step.dy) * width + x + step.dx)] == emptyMark;
+}
+
+// The direction whose sum beats each of the other three, or STAY when the top is shared.
+int32_t strictBest(const std::array<int32_t, 4>& sums) {
+  const auto best = std::max_element(sums.begin(), sums.end());
+  if (std::count(sums.begin(), sums.end(), *best) > 1) return STAY;
+  return static_cast<int32_t>(best - sums.begin());
+}
+
+}  // namespace
+
+int32_t Hunter::scoreCell(std::span<const int32_t> grid, int32_t width, int32_t emptyMark,
+                          int32_t foodMark, int32_t cx, int32_t cy) const {
+  const int32_t cell = grid[static_cast<size_t>(cy * width + cx)];
+  if (cell == emptyMark) return 0;
+  if (cell == foodMark) return SCORE_FOOD;
+  if (isAttacking()) return SCORE_HUNTER_ATTACK;
+  if (isSharing()) return SCORE_HUNTER_SHARE;
+  return SCORE_HUNTER_HOARD;
+}
+
+void Hunter::move(std::span<int32_t> grid, int32_t width, int32_t height, int32_t emptyMark,
+                  int32_t foodMark) {
+  // A range of r shows r - 1 squares per line; past the edge there is nothing to
+  // add, so a huge range costs no more than the grid's size.
+  std::array<int32_t, 4> sums{};
+  for (int32_t direction = LEFT; direction <= DOWN; ++direction) {
+    const Step step = STEPS[static_cast<size_t>(direction)];
+    const int32_t seen = std::min(visionRange - 1, squaresToEdge(direction, x, y, width, height));
+    for (int32_t d = 1; d <= seen; ++d) {
+      sums[static_cast<size_t>(direction)] +=
+          scoreCell(grid, width, emptyMark, foodMark, x + d * step.dx, y + d * step.dy);
+    }
+  }
+
+  int32_t direction = strictBest(sums);
+  if (direction == STAY || !isStepAllowed(grid, direction, x, y, width, height, emptyMark)) {
+    do {
+      direction = drawRandom() % 5;
+    } while (!isStepAllowed(grid, direction, x, y, width, height, emptyMark));
+  }
+  if (direction == STAY) return;
+
+  const Step step = STEPS[static_cast<size_t>(direction)];
+  grid[static_cast<size_t>(y * width + x)] = emptyMark;
+  x += step.dx;
+  y += step.dy;
+  grid[static_cast<size_t>(y * width + x)] = id;
+}

@@ -1,0 +1,13 @@
+#include "run/platform.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+void pauseFor(int32_t milliseconds) {
+  if (milliseconds <= 0) return;
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool isStandardOutputTerminal() { return isatty(STDOUT_FILENO) == 1; }

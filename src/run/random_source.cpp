@@ -1,0 +1,6 @@
+#include "run/random_source.h"
+
+RandomSource& randomSource() {
+  static RandomSource source;
+  return source;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "run/run_parameters.h"
+#include "run/world.h"
+
+// The passes of one round, in the order a round runs them. Each visits the
+// hunters by ascending index and finishes before the next pass begins.
+
+// Every hunter, alive or dead, forgets whom it met.
+void clearMetPass(World& world, const RunParameters& parameters);
+// Each living hunter moves, then at once eats.
+void movementPass(World& world, const RunParameters& parameters);
+// Each living hunter meets its neighbours, narrating to `logStream`.
+void encounterPass(World& world, const RunParameters& parameters, std::ostream& logStream);
+// Each living hunter consumes its food; one left below zero dies and leaves the grid.
+void consumptionPass(World& world, const RunParameters& parameters);
