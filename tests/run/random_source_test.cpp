@@ -6,7 +6,7 @@
 
 TEST(RandomSource, SeededWithOneGivesTheKnownSequence) {
   RandomSource source(1);
-  const std::array<int32_t, 10> expected{41, 18467, 6334, 26500, 19169,
+  const std::array<int32_t, 10> expected{41,    18467, 6334,  26500, 19169,
                                          15724, 11478, 29358, 26962, 24464};
   for (int32_t value : expected) EXPECT_EQ(source.draw(), value);
 }
