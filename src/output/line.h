@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string_view>
 
@@ -13,7 +14,14 @@ class Line {
   // Longer than any line the program writes; anything beyond is dropped.
   static constexpr size_t CAPACITY = 512;
 
-  Line& operator<<(std::string_view text);
+  // Inline, because a run makes millions of lines: where the text is a literal
+  // its length is known here and the copy comes down to a few moves.
+  Line& operator<<(std::string_view text) {
+    if (text.size() > room()) return appendTruncated(text);
+    std::memcpy(buffer_.data() + size_, text.data(), text.size());
+    size_ += text.size();
+    return *this;
+  }
   Line& operator<<(char c) { return *this << std::string_view(&c, 1); }
   Line& operator<<(int32_t value);
   // General notation with 6 significant digits, as a default-formatted stream writes it.
@@ -25,6 +33,10 @@ class Line {
   void writeTo(std::ostream& out);
 
  private:
+  // What is left for text: one byte is kept for the newline.
+  size_t room() const { return CAPACITY - 1 - size_; }
+  Line& appendTruncated(std::string_view text);
+
   std::array<char, CAPACITY> buffer_{};
   size_t size_ = 0;
 };
