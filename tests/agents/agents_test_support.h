@@ -1,0 +1,125 @@
+#pragma once
+
+// Helpers shared by the agent tests: seeds chosen for the draws a case needs,
+// a count of the draws an operation took, and small worlds written as text.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "agents/hunter.h"
+#include "run/grid.h"
+#include "run/random_source.h"
+
+namespace agents_test {
+
+// The first seed from 1 up whose first draws give `residues`, each taken modulo `modulus`.
+// Found with a local source, so a case states the draws it needs rather than a magic seed.
+inline uint32_t seedWhoseDrawsGive(const std::vector<int32_t>& residues, int32_t modulus) {
+  for (uint32_t seed = 1; seed < 10'000'000; ++seed) {
+    RandomSource local(seed);
+    bool matches = true;
+    for (const int32_t residue : residues) {
+      if (local.draw() % modulus != residue) {
+        matches = false;
+        break;
+      }
+    }
+    if (matches) return seed;
+  }
+  ADD_FAILURE() << "no seed gives the wanted draws";
+  return 0;
+}
+
+// How many draws the process-wide source has taken since it was seeded with `seed`:
+// its next two draws are looked up in a local copy of the sequence (-1 if not found
+// within 1000). Consumes those two draws.
+inline int32_t drawsTakenSince(uint32_t seed) {
+  const int32_t next = drawRandom();
+  const int32_t afterNext = drawRandom();
+  RandomSource local(seed);
+  int32_t previous = local.draw();
+  for (int32_t taken = 0; taken < 1000; ++taken) {
+    const int32_t current = local.draw();
+    if (previous == next && current == afterNext) return taken;
+    previous = current;
+  }
+  return -1;
+}
+
+// A world drawn as text, one string per row: '.' empty, '+' food, '0' to '9' a hunter id.
+struct TextWorld {
+  int32_t width = 0;
+  int32_t height = 0;
+  Grid grid;
+
+  explicit TextWorld(const std::vector<std::string>& rows)
+      : width(static_cast<int32_t>(rows.front().size())),
+        height(static_cast<int32_t>(rows.size())) {
+    for (const std::string& row : rows) {
+      for (const char c : row) {
+        if (c == '.') {
+          grid.push_back(CELL_EMPTY);
+        } else if (c == '+') {
+          grid.push_back(CELL_FOOD);
+        } else {
+          grid.push_back(c - '0');
+        }
+      }
+    }
+  }
+
+  std::vector<std::string> rows() const {
+    std::vector<std::string> text;
+    for (int32_t y = 0; y < height; ++y) {
+      std::string row;
+      for (int32_t x = 0; x < width; ++x) {
+        const int32_t cell = grid[static_cast<size_t>(cellIndex(x, y, width))];
+        row += cell == CELL_EMPTY ? '.' : cell == CELL_FOOD ? '+' : static_cast<char>('0' + cell);
+      }
+      text.push_back(row);
+    }
+    return text;
+  }
+
+  // Gives each hunter drawn on the grid its id and position, alive.
+  void place(std::span<Hunter> hunters) const {
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        const int32_t cell = grid[static_cast<size_t>(cellIndex(x, y, width))];
+        if (cell < 0) continue;
+        Hunter& hunter = hunters[static_cast<size_t>(cell)];
+        hunter.setId(cell);
+        hunter.setPosition(x, y);
+        hunter.setAlive(true);
+      }
+    }
+  }
+};
+
+struct Scores {
+  int32_t attack;
+  int32_t share;
+  int32_t hoard;
+  bool operator==(const Scores&) const = default;
+};
+
+inline void setScores(Hunter& hunter, Scores scores) {
+  hunter.setAttackScore(scores.attack);
+  hunter.setShareScore(scores.share);
+  hunter.setHoardScore(scores.hoard);
+}
+
+inline Scores scoresOf(const Hunter& hunter) {
+  return {hunter.getAttackScore(), hunter.getShareScore(), hunter.getHoardScore()};
+}
+
+inline void PrintTo(const Scores& s, std::ostream* out) {
+  *out << s.attack << '/' << s.share << '/' << s.hoard;
+}
+
+}  // namespace agents_test
