@@ -37,7 +37,9 @@ class Line {
   size_t room() const { return CAPACITY - 1 - size_; }
   Line& appendTruncated(std::string_view text);
 
-  std::array<char, CAPACITY> buffer_{};
+  // Not zeroed: only the first size_ bytes are ever read, and a run makes
+  // millions of lines.
+  std::array<char, CAPACITY> buffer_;
   size_t size_ = 0;
 };
 
