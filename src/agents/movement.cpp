@@ -44,30 +44,46 @@ int32_t strictBest(const std::array<int32_t, 4>& sums) {
   return static_cast<int32_t>(best - sums.begin());
 }
 
+// What a square holding another hunter is worth to `looker`: only hunters
+// that attack or share go looking for company.
+int32_t worthOfHunter(const Hunter& looker) {
+  if (looker.isAttacking()) return SCORE_HUNTER_ATTACK;
+  if (looker.isSharing()) return SCORE_HUNTER_SHARE;
+  return SCORE_HUNTER_HOARD;
+}
+
+// The worth of one seen cell, as selections rather than branches: on a crowded
+// grid empty squares and hunters follow each other at random, and a scan looks
+// at dozens of cells per hunter and round.
+int32_t cellWorth(int32_t cell, int32_t emptyMark, int32_t foodMark, int32_t hunterWorth) {
+  const int32_t taken = cell == foodMark ? SCORE_FOOD : hunterWorth;
+  return cell == emptyMark ? 0 : taken;
+}
+
 }  // namespace
 
 int32_t Hunter::scoreCell(std::span<const int32_t> grid, int32_t width, int32_t emptyMark,
                           int32_t foodMark, int32_t cx, int32_t cy) const {
-  const int32_t cell = grid[static_cast<size_t>(cy * width + cx)];
-  if (cell == emptyMark) return 0;
-  if (cell == foodMark) return SCORE_FOOD;
-  if (isAttacking()) return SCORE_HUNTER_ATTACK;
-  if (isSharing()) return SCORE_HUNTER_SHARE;
-  return SCORE_HUNTER_HOARD;
+  return cellWorth(grid[static_cast<size_t>(cy * width + cx)], emptyMark, foodMark,
+                   worthOfHunter(*this));
 }
 
 void Hunter::move(std::span<int32_t> grid, int32_t width, int32_t height, int32_t emptyMark,
                   int32_t foodMark) {
-  // A range of r shows r - 1 squares per line; past the edge there is nothing to
-  // add, so a huge range costs no more than the grid's size.
+  // Each line's sum of scoreCell, with the looker's view of hunters worked out
+  // once. A range of r shows r - 1 squares per line; past the edge there is
+  // nothing to add, so a huge range costs no more than the grid's size.
+  const int32_t hunterWorth = worthOfHunter(*this);
   std::array<int32_t, 4> sums{};
   for (int32_t direction = LEFT; direction <= DOWN; ++direction) {
     const Step step = STEPS[static_cast<size_t>(direction)];
     const int32_t seen = std::min(visionRange - 1, squaresToEdge(direction, x, y, width, height));
+    int32_t sum = 0;
     for (int32_t d = 1; d <= seen; ++d) {
-      sums[static_cast<size_t>(direction)] +=
-          scoreCell(grid, width, emptyMark, foodMark, x + d * step.dx, y + d * step.dy);
+      const int32_t cell = grid[static_cast<size_t>((y + d * step.dy) * width + x + d * step.dx)];
+      sum += cellWorth(cell, emptyMark, foodMark, hunterWorth);
     }
+    sums[static_cast<size_t>(direction)] = sum;
   }
 
   int32_t direction = strictBest(sums);
