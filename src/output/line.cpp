@@ -4,13 +4,6 @@
 #include <charconv>
 #include <ostream>
 
-namespace {
-
-// The longest int32_t in decimal: "-2147483648".
-constexpr size_t MAX_INT32_DIGITS = 11;
-
-}  // namespace
-
 Line& Line::appendTruncated(std::string_view text) {
   const size_t count = std::min(room(), text.size());
   std::copy_n(text.data(), count, buffer_.data() + size_);
@@ -18,14 +11,7 @@ Line& Line::appendTruncated(std::string_view text) {
   return *this;
 }
 
-Line& Line::operator<<(int32_t value) {
-  // Straight into the buffer while any value fits; near the end, through a
-  // copy that keeps what fits.
-  if (room() >= MAX_INT32_DIGITS) {
-    char* const end = buffer_.data() + size_;
-    size_ += static_cast<size_t>(std::to_chars(end, end + MAX_INT32_DIGITS, value).ptr - end);
-    return *this;
-  }
+Line& Line::appendTruncated(int32_t value) {
   char digits[MAX_INT32_DIGITS];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
   return appendTruncated(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
