@@ -15,6 +15,10 @@ class Line {
   // Longer than any line the program writes; anything beyond is dropped.
   static constexpr size_t CAPACITY = 512;
 
+  // User-provided, not defaulted: a defaulted one would make `Line()` zero the
+  // whole buffer before every line.
+  Line() {}
+
   // The appends are inline, because a run makes millions of lines: where the
   // text is a literal its length is known here and the copy comes down to a
   // few moves, and a line's pieces are put together without a call.
