@@ -132,8 +132,8 @@ void writeClosingLine(const Party& a, const Party& b, std::ostream& log) {
 
 void resolveEncounter(std::span<Hunter> hunters, int32_t initiator, int32_t partner,
                       std::ostream& logStream) {
-  Hunter& i = hunters[static_cast<size_t>(initiator)];
-  Hunter& p = hunters[static_cast<size_t>(partner)];
+  Hunter& i = hunters[initiator];
+  Hunter& p = hunters[partner];
   const Party a{i, initiator, stanceOf(i), i.getFood()};
   const Party b{p, partner, stanceOf(p), p.getFood()};
 
@@ -155,9 +155,9 @@ void resolveEncounter(std::span<Hunter> hunters, int32_t initiator, int32_t part
 
 void findEncounters(std::span<const int32_t> grid, int32_t worldHeight, int32_t worldWidth,
                     std::span<Hunter> hunters, int32_t index, std::ostream& logStream) {
-  const Hunter& hunter = hunters[static_cast<size_t>(index)];
+  const Hunter& hunter = hunters[index];
   for (const int32_t cell : neighboursOf(hunter.getX(), hunter.getY(), worldWidth, worldHeight)) {
-    const int32_t other = grid[static_cast<size_t>(cell)];
+    const int32_t other = grid[cell];
     if (other >= 0 && !hunter.hasMet(other)) resolveEncounter(hunters, index, other, logStream);
   }
 }

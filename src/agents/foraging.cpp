@@ -5,7 +5,7 @@
 void Hunter::eat(std::span<int32_t> grid, int32_t width, int32_t height, int32_t emptyMark,
                  int32_t foodMark, int32_t amount) {
   for (const int32_t cell : neighboursOf(x, y, width, height)) {
-    int32_t& square = grid[static_cast<size_t>(cell)];
+    int32_t& square = grid[cell];
     if (square != foodMark) continue;
     food = addSaturated(food, amount);
     square = emptyMark;

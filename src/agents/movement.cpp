@@ -33,8 +33,8 @@ bool isStepAllowed(std::span<const int32_t> grid, int32_t direction, int32_t x, 
                    int32_t width, int32_t height, int32_t emptyMark) {
   if (direction == STAY) return true;
   if (squaresToEdge(direction, x, y, width, height) == 0) return false;
-  const Step step = STEPS[static_cast<size_t>(direction)];
-  return grid[static_cast<size_t>((y + step.dy) * width + x + step.dx)] == emptyMark;
+  const Step step = STEPS[direction];
+  return grid[(y + step.dy) * width + x + step.dx] == emptyMark;
 }
 
 // The direction whose sum beats each of the other three, or STAY when the top is shared.
@@ -64,8 +64,7 @@ int32_t cellWorth(int32_t cell, int32_t emptyMark, int32_t foodMark, int32_t hun
 
 int32_t Hunter::scoreCell(std::span<const int32_t> grid, int32_t width, int32_t emptyMark,
                           int32_t foodMark, int32_t cx, int32_t cy) const {
-  return cellWorth(grid[static_cast<size_t>(cy * width + cx)], emptyMark, foodMark,
-                   worthOfHunter(*this));
+  return cellWorth(grid[cy * width + cx], emptyMark, foodMark, worthOfHunter(*this));
 }
 
 void Hunter::move(std::span<int32_t> grid, int32_t width, int32_t height, int32_t emptyMark,
@@ -76,14 +75,14 @@ void Hunter::move(std::span<int32_t> grid, int32_t width, int32_t height, int32_
   const int32_t hunterWorth = worthOfHunter(*this);
   std::array<int32_t, 4> sums{};
   for (int32_t direction = LEFT; direction <= DOWN; ++direction) {
-    const Step step = STEPS[static_cast<size_t>(direction)];
+    const Step step = STEPS[direction];
     const int32_t seen = std::min(visionRange - 1, squaresToEdge(direction, x, y, width, height));
     int32_t sum = 0;
     for (int32_t d = 1; d <= seen; ++d) {
-      const int32_t cell = grid[static_cast<size_t>((y + d * step.dy) * width + x + d * step.dx)];
+      const int32_t cell = grid[(y + d * step.dy) * width + x + d * step.dx];
       sum += cellWorth(cell, emptyMark, foodMark, hunterWorth);
     }
-    sums[static_cast<size_t>(direction)] = sum;
+    sums[direction] = sum;
   }
 
   int32_t direction = strictBest(sums);
@@ -94,9 +93,9 @@ void Hunter::move(std::span<int32_t> grid, int32_t width, int32_t height, int32_
   }
   if (direction == STAY) return;
 
-  const Step step = STEPS[static_cast<size_t>(direction)];
-  grid[static_cast<size_t>(y * width + x)] = emptyMark;
+  const Step step = STEPS[direction];
+  grid[y * width + x] = emptyMark;
   x += step.dx;
   y += step.dy;
-  grid[static_cast<size_t>(y * width + x)] = id;
+  grid[y * width + x] = id;
 }

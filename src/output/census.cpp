@@ -59,7 +59,7 @@ void takeClosingCensus(std::span<const Hunter> hunters, GenerationStats& stats) 
   for (const Hunter& hunter : hunters) {
     const ClassFields& fields = classOf(hunter);
     totalPower += hunter.getPower();
-    classPower[static_cast<size_t>(&fields - CLASSES.data())] += hunter.getPower();
+    classPower[&fields - CLASSES.data()] += hunter.getPower();
     ++(stats.*(hunter.isAlive() ? fields.alive : fields.dead));
   }
   const auto hunterCount = static_cast<int64_t>(hunters.size());

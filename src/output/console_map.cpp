@@ -16,7 +16,7 @@ constexpr char CLEAR_SCREEN[] = "\x1b[2J\x1b[H";
 char mapSymbol(int32_t cell, std::span<const Hunter> hunters) {
   if (cell == CELL_EMPTY) return ' ';
   if (cell == CELL_FOOD) return '+';
-  const Hunter& hunter = hunters[static_cast<size_t>(cell)];
+  const Hunter& hunter = hunters[cell];
   if (hunter.isAttacking()) return 'A';
   if (hunter.isSharing()) return 'S';
   if (hunter.isHoarding()) return 'H';
@@ -30,9 +30,9 @@ void displayMap(std::span<const int32_t> grid, int32_t height, int32_t width,
   std::array<char, MAX_WORLD_WIDTH + 1> row{};
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      row[static_cast<size_t>(x)] = mapSymbol(grid[static_cast<size_t>(y * width + x)], hunters);
+      row[x] = mapSymbol(grid[y * width + x], hunters);
     }
-    row[static_cast<size_t>(width)] = '\n';
+    row[width] = '\n';
     console.out.write(row.data(), width + 1);
     console.out.flush();
   }

@@ -17,7 +17,7 @@ void movementPass(World& world, const RunParameters& p) {
 
 void encounterPass(World& world, const RunParameters& p, std::ostream& logStream) {
   for (int32_t i = 0; i < p.hunterCount; ++i) {
-    if (!world.hunters[static_cast<size_t>(i)].isAlive()) continue;
+    if (!world.hunters[i].isAlive()) continue;
     findEncounters(world.grid, p.worldHeight, p.worldWidth, world.hunters, i, logStream);
   }
 }
@@ -28,7 +28,6 @@ void consumptionPass(World& world, const RunParameters& p) {
     hunter.setFood(addSaturated(hunter.getFood(), -int64_t{hunter.getConsumption()}));
     if (hunter.getFood() >= 0) continue;
     hunter.setAlive(false);
-    world.grid[static_cast<size_t>(cellIndex(hunter.getX(), hunter.getY(), p.worldWidth))] =
-        CELL_EMPTY;
+    world.grid[cellIndex(hunter.getX(), hunter.getY(), p.worldWidth)] = CELL_EMPTY;
   }
 }

@@ -17,7 +17,7 @@ int32_t drawEmptySquare(const Grid& grid, int32_t width, int32_t height) {
     const int32_t x = drawRandom() % width;
     const int32_t y = drawRandom() % height;
     const int32_t cell = cellIndex(x, y, width);
-    if (grid[static_cast<size_t>(cell)] == CELL_EMPTY) return cell;
+    if (grid[cell] == CELL_EMPTY) return cell;
   }
 }
 
@@ -28,7 +28,7 @@ World createWorld(const RunParameters& p) {
   world.grid.assign(static_cast<size_t>(p.squareCount()), CELL_EMPTY);
   world.hunters.resize(static_cast<size_t>(p.hunterCount));
   for (int32_t i = 0; i < p.hunterCount; ++i) {
-    Hunter& hunter = world.hunters[static_cast<size_t>(i)];
+    Hunter& hunter = world.hunters[i];
     hunter.setPower(drawPower(p.maxPower));
     hunter.setId(i);
     hunter.setFood(p.startFood);
@@ -52,19 +52,19 @@ void clearGrid(Grid& grid) { std::fill(grid.begin(), grid.end(), CELL_EMPTY); }
 
 void placeHunters(World& world, const RunParameters& p) {
   for (int32_t i = 0; i < p.hunterCount; ++i) {
-    Hunter& hunter = world.hunters[static_cast<size_t>(i)];
+    Hunter& hunter = world.hunters[i];
     hunter.setAlive(true);
     hunter.setFood(p.startFood);
     hunter.breakTie();
     const int32_t cell = drawEmptySquare(world.grid, p.worldWidth, p.worldHeight);
     hunter.setPosition(cell % p.worldWidth, cell / p.worldWidth);
-    world.grid[static_cast<size_t>(cell)] = i;
+    world.grid[cell] = i;
   }
 }
 
 void placeFood(World& world, const RunParameters& p) {
   for (int32_t k = 0; k < p.foodCellCount; ++k) {
     const int32_t cell = drawEmptySquare(world.grid, p.worldWidth, p.worldHeight);
-    world.grid[static_cast<size_t>(cell)] = CELL_FOOD;
+    world.grid[cell] = CELL_FOOD;
   }
 }
