@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "e2e/test_files.h"
+#include "support/test_files.h"
 #include "output/console_map.h"
 #include "run/program.h"
 #include "run/random_source.h"

@@ -17,7 +17,7 @@
 #include "e2e/child_process.h"
 #include "e2e/line_forms.h"
 #include "e2e/report_reader.h"
-#include "e2e/test_files.h"
+#include "support/test_files.h"
 
 namespace {
 

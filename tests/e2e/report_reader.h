@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/test_files.h"
+#include "support/test_files.h"
 
 // Reads a generation report back into numbers, checking every line's exact
 // text on the way, so that tests can reason about the census it holds.

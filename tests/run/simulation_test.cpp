@@ -8,7 +8,7 @@
 
 #include "run/program.h"
 #include "run/random_source.h"
-#include "support/temp_directory.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ struct RunResult {
   std::string errors;
 };
 
-RunResult simulate(const RunParameters& p, const TempDirectory& directory, uint32_t seed) {
+RunResult simulate(const RunParameters& p, const TemporaryDirectory& directory, uint32_t seed) {
   randomSource().seed(seed);
   std::ostringstream out, errors;
   Console console{out, false};
@@ -65,11 +65,11 @@ size_t countLines(const std::string& text) {
 }  // namespace
 
 TEST(Simulation, LoneHunterOverTwoGenerationsWritesTheExactLogAndReport) {
-  const TempDirectory directory;
+  const TemporaryDirectory directory;
   const RunResult run = simulate(loneHunter(), directory, 42);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(directory.read("log_output.dat"), quietLog(2, 2));
+  EXPECT_EQ(readFile(directory.path() / "log_output.dat"), quietLog(2, 2));
 
   // Creation draws its power, then its first strategy; it eats nothing, ends
   // each generation with 5 - 2 food and survives, so nothing else changes.
@@ -93,7 +93,7 @@ TEST(Simulation, LoneHunterOverTwoGenerationsWritesTheExactLogAndReport) {
     }
     report += "Overall Average Power: " + powerText + "\nTotal Survival Rate: 100%\n\n\n";
   }
-  EXPECT_EQ(directory.read("gen_output.dat"), report);
+  EXPECT_EQ(readFile(directory.path() / "gen_output.dat"), report);
 
   // The empty world, one map per round, then the closing newline.
   const std::string letter = strategy == 0 ? "A" : (strategy == 1 ? "S" : "H");
@@ -120,15 +120,15 @@ TEST(Simulation, ExtinctionInAMiddleGenerationEndsTheRunThere) {
   p.generationCount = 4;
   p.roundCount = 1;
   for (uint32_t seed = 1; seed < 500; ++seed) {
-    const TempDirectory directory;
+    const TemporaryDirectory directory;
     const RunResult run = simulate(p, directory, seed);
-    const std::string report = directory.read("gen_output.dat");
+    const std::string report = readFile(directory.path() / "gen_output.dat");
     if (report.find("***Generation 2***") == std::string::npos ||
         report.find("extinction") == std::string::npos ||
         report.find("***Generation 3***") != std::string::npos) {
       continue;
     }
-    EXPECT_EQ(directory.read("log_output.dat"), quietLog(2, 1));
+    EXPECT_EQ(readFile(directory.path() / "log_output.dat"), quietLog(2, 1));
     const std::string ending =
         "Total Survival Rate: 0%\n\n\nSimulation ended due to total extinction of all agents.\n";
     EXPECT_EQ(report.substr(report.size() - ending.size()), ending);
@@ -149,9 +149,9 @@ TEST(Simulation, EveryRoundRunsAfterAllHaveDied) {
   p.roundCount = 3;
   p.visionRange = 1;
   p.attackCost = 0;
-  const TempDirectory directory;
+  const TemporaryDirectory directory;
   const RunResult run = simulate(p, directory, 3);
-  const std::string log = directory.read("log_output.dat");
+  const std::string log = readFile(directory.path() / "log_output.dat");
   // Whatever meetings happen, hunters holding 0 food keep 0, so all starve in round 1.
   EXPECT_NE(log.find("**Round 3 starting...**\n**...Round 3 ending.**\n\n*****...Generation 1 "
                      "ending.*****\n*****...ending the simulation*****\n"),
@@ -161,33 +161,33 @@ TEST(Simulation, EveryRoundRunsAfterAllHaveDied) {
 }
 
 TEST(Simulation, UnopenableReportLeavesTheLogWholeAndFailsTheRun) {
-  const TempDirectory directory;
+  const TemporaryDirectory directory;
   std::filesystem::create_directory(directory.path() / "gen_output.dat");
   const RunResult run = simulate(loneHunter(), directory, 8);
-  EXPECT_EQ(directory.read("log_output.dat"), quietLog(2, 2));
+  EXPECT_EQ(readFile(directory.path() / "log_output.dat"), quietLog(2, 2));
   EXPECT_EQ(run.errors, "hunters: warning: could not open gen_output.dat for writing\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(countLines(run.console), 3 * 5 + 1);
 }
 
 TEST(Simulation, FilesAreTruncatedByEveryRun) {
-  const TempDirectory directory;
-  directory.write("gen_output.dat", std::string(5000, 'x'));
-  directory.write("log_output.dat", std::string(5000, 'y'));
+  const TemporaryDirectory directory;
+  writeFile(directory.path() / "gen_output.dat", std::string(5000, 'x'));
+  writeFile(directory.path() / "log_output.dat", std::string(5000, 'y'));
   simulate(loneHunter(), directory, 8);
-  EXPECT_EQ(directory.read("log_output.dat"), quietLog(2, 2));
-  EXPECT_EQ(directory.read("gen_output.dat").find('x'), std::string::npos);
+  EXPECT_EQ(readFile(directory.path() / "log_output.dat"), quietLog(2, 2));
+  EXPECT_EQ(readFile(directory.path() / "gen_output.dat").find('x'), std::string::npos);
 }
 
 TEST(Program, EndOfInputDuringTheDialogueLeavesEarlierFilesUntouched) {
-  const TempDirectory directory;
-  directory.write("gen_output.dat", "earlier report\n");
-  directory.write("log_output.dat", "earlier log\n");
+  const TemporaryDirectory directory;
+  writeFile(directory.path() / "gen_output.dat", "earlier report\n");
+  writeFile(directory.path() / "log_output.dat", "earlier log\n");
   std::istringstream in("20 20 10 5 3 10\n");
   std::ostringstream out, errors;
   Console console{out, false};
   EXPECT_EQ(runProgram(in, console, errors, directory.path()), 1);
   EXPECT_EQ(errors.str(), "hunters: input ended before all run parameters were entered\n");
-  EXPECT_EQ(directory.read("gen_output.dat"), "earlier report\n");
-  EXPECT_EQ(directory.read("log_output.dat"), "earlier log\n");
+  EXPECT_EQ(readFile(directory.path() / "gen_output.dat"), "earlier report\n");
+  EXPECT_EQ(readFile(directory.path() / "log_output.dat"), "earlier log\n");
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "e2e/report_reader.h"
-#include "e2e/test_files.h"
+#include "support/test_files.h"
 #include "output/console_map.h"
 #include "run/program.h"
 #include "run/random_source.h"
