@@ -10,6 +10,7 @@
 #include "agents/reproduction.h"
 #include "output/census.h"
 #include "run/random_source.h"
+#include "support/run_parameters.h"
 
 namespace {
 
@@ -51,23 +52,7 @@ hunter \1 now has (-?\d+) food and \[\S+\], and hunter \3 now has (-?\d+) food a
 }
 
 RunParameters crowdedWorld(int32_t consumption, int32_t attackOffset) {
-  RunParameters p;
-  p.worldWidth = 12;
-  p.worldHeight = 8;
-  p.hunterCount = 40;
-  p.foodCellCount = 20;
-  p.foodValue = 3;
-  p.startFood = 6;
-  p.consumption = consumption;
-  p.attackCost = 1;
-  p.attackOffset = attackOffset;
-  p.shareOffset = 1;
-  p.hoardOffset = 0;
-  p.visionRange = 5;
-  p.maxPower = 20;
-  p.generationCount = 4;
-  p.roundCount = 12;
-  return p;
+  return answered({12, 8, 40, 20, 3, 6, consumption, 1, attackOffset, 1, 0, 5, 20, 4, 12, 0});
 }
 
 }  // namespace
@@ -90,9 +75,7 @@ TEST(Round, WholeRunsKeepEveryInvariantAfterEachPass) {
     World world = createWorld(p);
     std::ostringstream log;
     for (int32_t g = 0; g < p.generationCount; ++g) {
-      clearGrid(world.grid);
-      placeHunters(world, p);
-      placeFood(world, p);
+      setUpGeneration(world, p);
       expectGridMatchesHunters(world, p, "set-up");
       for (int32_t r = 0; r < p.roundCount; ++r) {
         clearMetPass(world, p);

@@ -8,26 +8,13 @@
 
 #include "run/program.h"
 #include "run/random_source.h"
+#include "support/run_parameters.h"
 #include "support/test_files.h"
 
 namespace {
 
 // One hunter alone in a 3 × 3 world: nobody to meet, so the run is plain to follow.
-RunParameters loneHunter() {
-  RunParameters p;
-  p.worldWidth = 3;
-  p.worldHeight = 3;
-  p.hunterCount = 1;
-  p.foodCellCount = 0;
-  p.foodValue = 1;
-  p.startFood = 5;
-  p.consumption = 1;
-  p.visionRange = 3;
-  p.maxPower = 10;
-  p.generationCount = 2;
-  p.roundCount = 2;
-  return p;
-}
+RunParameters loneHunter() { return answered({3, 3, 1, 0, 1, 5, 1, 0, 0, 0, 0, 3, 10, 2, 2, 0}); }
 
 // The log of a run in which no two hunters ever meet.
 std::string quietLog(int32_t generations, int32_t rounds) {

@@ -6,33 +6,13 @@
 #include <vector>
 
 #include "run/random_source.h"
+#include "support/run_parameters.h"
 
 namespace {
 
+// Width, height, hunters and food cells vary; the other answers do not matter here.
 RunParameters worldOf(int32_t width, int32_t height, int32_t hunters, int32_t foodCells) {
-  RunParameters p;
-  p.worldWidth = width;
-  p.worldHeight = height;
-  p.hunterCount = hunters;
-  p.foodCellCount = foodCells;
-  p.foodValue = 3;
-  p.startFood = 10;
-  p.consumption = 1;
-  p.attackCost = 2;
-  p.attackOffset = 4;
-  p.shareOffset = -5;
-  p.hoardOffset = 6;
-  p.visionRange = 4;
-  p.maxPower = 10;
-  p.generationCount = 1;
-  p.roundCount = 1;
-  return p;
-}
-
-void setUpGeneration(World& world, const RunParameters& p) {
-  clearGrid(world.grid);
-  placeHunters(world, p);
-  placeFood(world, p);
+  return answered({width, height, hunters, foodCells, 3, 10, 1, 2, 4, -5, 6, 4, 10, 1, 1, 0});
 }
 
 int64_t countCells(const Grid& grid, int32_t value) {
