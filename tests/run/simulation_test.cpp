@@ -98,14 +98,7 @@ TEST(Simulation, LoneHunterOverTwoGenerationsWritesTheExactLogAndReport) {
 TEST(Simulation, ExtinctionInAMiddleGenerationEndsTheRunThere) {
   // A lone hunter with no food of its own lives only if it ends a round beside
   // the one food cell; some seed lets it survive generation 1 and starve in 2.
-  RunParameters p = loneHunter();
-  p.worldWidth = 5;
-  p.worldHeight = 1;
-  p.foodCellCount = 1;
-  p.startFood = 0;
-  p.visionRange = 1;
-  p.generationCount = 4;
-  p.roundCount = 1;
+  const RunParameters p = answered({5, 1, 1, 1, 1, 0, 1, 0, 0, 0, 0, 1, 10, 4, 1, 0});
   for (uint32_t seed = 1; seed < 500; ++seed) {
     const TemporaryDirectory directory;
     const RunResult run = simulate(p, directory, seed);
@@ -128,14 +121,7 @@ TEST(Simulation, ExtinctionInAMiddleGenerationEndsTheRunThere) {
 }
 
 TEST(Simulation, EveryRoundRunsAfterAllHaveDied) {
-  RunParameters p = loneHunter();
-  p.hunterCount = 4;
-  p.startFood = 0;
-  p.consumption = 1;
-  p.generationCount = 3;
-  p.roundCount = 3;
-  p.visionRange = 1;
-  p.attackCost = 0;
+  const RunParameters p = answered({3, 3, 4, 0, 1, 0, 1, 0, 0, 0, 0, 1, 10, 3, 3, 0});
   const TemporaryDirectory directory;
   const RunResult run = simulate(p, directory, 3);
   const std::string log = readFile(directory.path() / "log_output.dat");
