@@ -12,7 +12,7 @@
 #include "output/console_map.h"
 #include "output/run_log.h"
 #include "run/random_source.h"
-#include "run/round.h"
+#include "run/simulation.h"
 #include "run/world.h"
 
 namespace {
@@ -49,57 +49,59 @@ RunParameters crowdedWorld(int32_t visionRange) {
   return p;
 }
 
-// A generation's set-up: the grid cleared, the hunters revived and placed, the food scattered.
-void setUpGeneration(World& world, const RunParameters& p) {
-  clearGrid(world.grid);
-  placeHunters(world, p);
-  placeFood(world, p);
+// Rounds of the driver on the crowded world, told to `observer`. A new
+// generation is set up (untimed) every `roundCount` rounds, so that the rounds
+// measured mix early ones, with food about, and late ones, as a run does.
+void measureRounds(benchmark::State& state, Run& run, RunObserver& observer) {
+  setUpGeneration(run.world, run.parameters, run.random);
+  int32_t roundNumber = 1;
+  for (auto _ : state) {
+    runRound(run, 1, roundNumber, observer);
+    if (++roundNumber > run.parameters.roundCount) {
+      state.PauseTiming();
+      setUpGeneration(run.world, run.parameters, run.random);
+      roundNumber = 1;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["agent_steps_per_s"] = benchmark::Counter(
+      static_cast<double>(run.parameters.hunterCount), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// One round as the driver runs it, the map drawn to a console that keeps nothing.
-// A new generation is set up (untimed) every `roundCount` rounds, so that the
-// rounds measured mix early ones, with food about, and late ones, as a run does.
+// One round as the program runs it: the log made, the map drawn, both to
+// streams that keep nothing.
 void BM_Round(benchmark::State& state) {
-  const RunParameters p = crowdedWorld(10);
-  randomSource().seed(1);
-  World world = createWorld(p);
-  setUpGeneration(world, p);
-
+  Run run(crowdedWorld(10), 1);
   DiscardingBuffer logBuffer;
   std::ostream log(&logBuffer);
   DiscardingBuffer mapBuffer;
   std::ostream mapStream(&mapBuffer);
   Console console{mapStream, false};
-
-  int32_t roundNumber = 1;
-  for (auto _ : state) {
-    logRoundStart(log, roundNumber);
-    clearMetPass(world, p);
-    movementPass(world, p);
-    encounterPass(world, p, log);
-    consumptionPass(world, p);
-    displayMap(world.grid, p.worldHeight, p.worldWidth, world.hunters, console);
-    logRoundEnd(log, roundNumber);
-    if (++roundNumber > p.roundCount) {
-      state.PauseTiming();
-      setUpGeneration(world, p);
-      roundNumber = 1;
-      state.ResumeTiming();
-    }
-  }
+  ConsoleMap map(console, 0);
+  RunLog runLog(log);
+  RunObservers observers{&map, &runLog};
+  measureRounds(state, run, observers);
   state.counters["log_lines"] =
       benchmark::Counter(static_cast<double>(logBuffer.writes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Round)->Unit(benchmark::kMicrosecond);
+
+// One round with nobody watching: the simulation alone, no text made.
+void BM_RoundHeadless(benchmark::State& state) {
+  Run run(crowdedWorld(10), 1);
+  RunObserver nobody;
+  measureRounds(state, run, nobody);
+}
+BENCHMARK(BM_RoundHeadless)->Unit(benchmark::kMicrosecond);
 
 // One hunter's move from the square nearest the middle of the crowded world.
 // The scan stops where all four lines have left the grid, so a range of 76,
 // one more than the widest grid, and the largest range cost the same.
 void BM_VisionScan(benchmark::State& state) {
   const RunParameters p = crowdedWorld(static_cast<int32_t>(state.range(0)));
-  randomSource().seed(1);
-  World world = createWorld(p);
-  setUpGeneration(world, p);
+  RandomSource random(1);
+  World world = createWorld(p, random);
+  setUpGeneration(world, p, random);
 
   const int32_t middleX = p.worldWidth / 2;
   const int32_t middleY = p.worldHeight / 2;
@@ -115,17 +117,16 @@ void BM_VisionScan(benchmark::State& state) {
   Hunter& hunter = *nearest;
   const int32_t homeX = hunter.getX();
   const int32_t homeY = hunter.getY();
-  const size_t home = static_cast<size_t>(cellIndex(homeX, homeY, p.worldWidth));
+  const auto home = static_cast<size_t>(world.shape.cellOf(homeX, homeY));
   const int32_t id = world.grid[home];
 
   for (auto _ : state) {
     // The same draws every time, should the step fall back on chance.
-    randomSource().seed(7);
-    hunter.move(world.grid, p.worldWidth, p.worldHeight, CELL_EMPTY, CELL_FOOD);
+    RandomSource fallback(7);
+    hunter.move(world.grid, world.shape, CELL_EMPTY, CELL_FOOD, fallback);
     benchmark::DoNotOptimize(world.grid.data());
     // Back to where it started, so that every iteration scans the same world.
-    world.grid[static_cast<size_t>(cellIndex(hunter.getX(), hunter.getY(), p.worldWidth))] =
-        CELL_EMPTY;
+    world.grid[static_cast<size_t>(world.shape.cellOf(hunter.getX(), hunter.getY()))] = CELL_EMPTY;
     world.grid[home] = id;
     hunter.setPosition(homeX, homeY);
   }

@@ -1,68 +1,31 @@
 #include "agents/encounters.h"
 
-#include "output/line.h"
 #include "run/arithmetic.h"
-#include "run/grid.h"
-#include "run/random_source.h"
 
 namespace {
 
-// How a party acts in a meeting; an Undecided hunter (only possible once a
+// How a party acts in a meeting: an Undecided hunter (only possible once a
 // score has saturated) keeps its food, as the census counts it.
 Strategy stanceOf(const Hunter& hunter) {
-  if (hunter.isAttacking()) return Strategy::Attack;
-  if (hunter.isSharing()) return Strategy::Share;
-  return Strategy::Hoard;
+  const Strategy strategy = hunter.strategy();
+  return strategy == Strategy::Undecided ? Strategy::Hoard : strategy;
 }
 
 struct Party {
   Hunter& hunter;
-  int32_t id;
-  Strategy stance;
-  int32_t foodBefore;
+  EncounterParty& record;
 };
 
-// "a/s/h", the three scores of a hunter as the narrative shows them.
-Line& operator<<(Line& line, const Hunter& hunter) {
-  return line << hunter.getAttackScore() << '/' << hunter.getShareScore() << '/'
-              << hunter.getHoardScore();
-}
-
-void writeOpeningLine(const Party& a, const Party& b, std::ostream& log) {
-  const Hunter& i = a.hunter;
-  const Hunter& p = b.hunter;
-  Line line;
-  line << "hunter " << a.id << '(' << i.getFood();
-  if (a.stance == Strategy::Attack) {
-    line << " food, " << i.getPower() << " power) [" << i << "] attacks hunter " << b.id << '('
-         << p.getFood() << " food, " << p.getPower() << " power) [" << p << ']';
-  } else if (a.stance == Strategy::Share && b.stance == Strategy::Share) {
-    line << " food)[ " << i << "] shares with hunter " << b.id << '(' << p.getFood() << " food)["
-         << p << ']';
-  } else if (a.stance == Strategy::Share && b.stance == Strategy::Attack) {
-    line << " food)[" << i << "] tries to share, but hunter " << b.id << '(' << p.getFood()
-         << " food)[" << p << "] attacks";
-  } else if (a.stance == Strategy::Share) {
-    line << " food)[" << i << "] tries to share, but hunter " << b.id << '(' << p.getFood()
-         << " food) [" << p << "] hoards";
-  } else if (b.stance == Strategy::Attack) {
-    line << " food)[" << i << "] tries to hoard, but hunter " << b.id << '(' << p.getFood()
-         << " food)[" << p << "] attacks";
-  } else {
-    line << " food) hoards.";
-  }
-  line.writeTo(log);
-}
-
 void payAttackCost(const Party& party) {
-  if (party.stance != Strategy::Attack) return;
+  if (party.record.stance != Strategy::Attack) return;
   party.hunter.setFood(
       addSaturated(party.hunter.getFood(), -int64_t{party.hunter.getAttackCost()}));
 }
 
 // Costs, then power decides; an attacking winner takes half the loser's food.
-void fight(const Party& initiator, const Party& partner, std::ostream& log) {
-  const Party& aggressor = initiator.stance == Strategy::Attack ? initiator : partner;
+void fight(const Party& initiator, const Party& partner, Encounter& encounter,
+           RandomSource& random) {
+  const Party& aggressor = initiator.record.stance == Strategy::Attack ? initiator : partner;
   const Party& defender = &aggressor == &initiator ? partner : initiator;
   payAttackCost(initiator);
   payAttackCost(partner);
@@ -70,33 +33,28 @@ void fight(const Party& initiator, const Party& partner, std::ostream& log) {
   const int32_t aggressorPower = aggressor.hunter.getPower();
   const int32_t defenderPower = defender.hunter.getPower();
   bool aggressorWins = aggressorPower > defenderPower;
-  if (aggressorPower == defenderPower) aggressorWins = drawRandom() % 2 == 0;
+  if (aggressorPower == defenderPower) aggressorWins = random.draw() % 2 == 0;
   const Party& winner = aggressorWins ? aggressor : defender;
   const Party& loser = aggressorWins ? defender : aggressor;
 
-  Line line;
-  if (winner.stance == Strategy::Attack) {
-    const int32_t loot = loser.hunter.getFood() / 2;
-    winner.hunter.setFood(addSaturated(winner.hunter.getFood(), loot));
-    loser.hunter.setFood(addSaturated(loser.hunter.getFood(), -int64_t{loot}));
-    line << "hunter " << winner.id << " wins and steals " << loot << " food";
-  } else {
-    line << "hunter " << winner.id << " wins, but not attacking so steals no food";
-  }
-  line.writeTo(log);
+  encounter.outcome = EncounterOutcome::Fight;
+  encounter.winner = winner.record.id;
+  if (winner.record.stance != Strategy::Attack) return;
+  const int32_t loot = loser.hunter.getFood() / 2;
+  winner.hunter.setFood(addSaturated(winner.hunter.getFood(), loot));
+  loser.hunter.setFood(addSaturated(loser.hunter.getFood(), -int64_t{loot}));
+  encounter.loot = loot;
 }
 
 // Each gives up half its food to a pool that is split evenly; a draw places an odd unit.
-void share(const Party& initiator, const Party& partner) {
-  Hunter& i = initiator.hunter;
-  Hunter& p = partner.hunter;
+void share(Hunter& i, Hunter& p, RandomSource& random) {
   const int32_t halfI = i.getFood() / 2;
   const int32_t halfP = p.getFood() / 2;
   const int64_t pool = int64_t{halfI} + halfP;
   i.setFood(addSaturated(i.getFood() - halfI, pool / 2));
   p.setFood(addSaturated(p.getFood() - halfP, pool / 2));
   if (pool % 2 == 1) {
-    Hunter& lucky = drawRandom() % 2 == 0 ? i : p;
+    Hunter& lucky = random.draw() % 2 == 0 ? i : p;
     lucky.setFood(addSaturated(lucky.getFood(), 1));
   }
 }
@@ -106,58 +64,76 @@ void signStep(Hunter& hunter, int64_t gain) {
   hunter.setAttackScore(addSaturated(hunter.getAttackScore(), gain >= 0 ? 1 : -1));
 }
 
-void moveScores(const Party& party, const Party& other) {
+void moveScores(const Party& party, Strategy otherStance) {
   Hunter& h = party.hunter;
-  const int64_t gain = int64_t{h.getFood()} - party.foodBefore;
-  if (party.stance == Strategy::Attack) {
+  const Strategy stance = party.record.stance;
+  const int64_t gain = int64_t{h.getFood()} - party.record.foodBefore;
+  if (stance == Strategy::Attack) {
     h.setAttackScore(addSaturated(h.getAttackScore(), gain + h.getAttackOffset()));
-  } else if (other.stance == Strategy::Attack) {
-    if (party.stance == Strategy::Hoard) {
+  } else if (otherStance == Strategy::Attack) {
+    if (stance == Strategy::Hoard) {
       h.setHoardScore(addSaturated(h.getHoardScore(), gain + h.getHoardOffset()));
     }
     signStep(h, gain);
-  } else if (party.stance == Strategy::Share && other.stance == Strategy::Share) {
+  } else if (stance == Strategy::Share && otherStance == Strategy::Share) {
     h.setShareScore(addSaturated(h.getShareScore(), gain + h.getShareOffset()));
   }
 }
 
-void writeClosingLine(const Party& a, const Party& b, std::ostream& log) {
-  (Line() << "hunter " << a.id << " now has " << a.hunter.getFood() << " food and [" << a.hunter
-          << "], and hunter " << b.id << " now has " << b.hunter.getFood() << " food and ["
-          << b.hunter << "].")
-      .writeTo(log);
+EncounterParty partyBefore(const Hunter& hunter, int32_t id) {
+  EncounterParty party;
+  party.id = id;
+  party.stance = stanceOf(hunter);
+  party.power = hunter.getPower();
+  party.foodBefore = hunter.getFood();
+  party.scoresBefore = StrategyScores::of(hunter);
+  return party;
+}
+
+void recordAfter(const Hunter& hunter, EncounterParty& party) {
+  party.foodAfter = hunter.getFood();
+  party.scoresAfter = StrategyScores::of(hunter);
 }
 
 }  // namespace
 
-void resolveEncounter(std::span<Hunter> hunters, int32_t initiator, int32_t partner,
-                      std::ostream& logStream) {
+Encounter resolveEncounter(std::span<Hunter> hunters, int32_t initiator, int32_t partner,
+                           RandomSource& random) {
   Hunter& i = hunters[initiator];
   Hunter& p = hunters[partner];
-  const Party a{i, initiator, stanceOf(i), i.getFood()};
-  const Party b{p, partner, stanceOf(p), p.getFood()};
+  Encounter encounter;
+  encounter.initiator = partyBefore(i, initiator);
+  encounter.partner = partyBefore(p, partner);
+  const Party a{i, encounter.initiator};
+  const Party b{p, encounter.partner};
+  const Strategy stanceA = a.record.stance;
+  const Strategy stanceB = b.record.stance;
 
-  writeOpeningLine(a, b, logStream);
-  if (a.stance == Strategy::Attack || b.stance == Strategy::Attack) {
-    fight(a, b, logStream);
-  } else if (a.stance == Strategy::Share && b.stance == Strategy::Share) {
-    share(a, b);
+  if (stanceA == Strategy::Attack || stanceB == Strategy::Attack) {
+    fight(a, b, encounter, random);
+  } else if (stanceA == Strategy::Share && stanceB == Strategy::Share) {
+    encounter.outcome = EncounterOutcome::Sharing;
+    share(i, p, random);
   }
-  moveScores(a, b);
-  moveScores(b, a);
-  writeClosingLine(a, b, logStream);
+  moveScores(a, stanceB);
+  moveScores(b, stanceA);
+  recordAfter(i, encounter.initiator);
+  recordAfter(p, encounter.partner);
 
   i.markMet(partner);
   p.markMet(initiator);
-  i.breakTie();
-  p.breakTie();
+  i.breakTie(random);
+  p.breakTie(random);
+  return encounter;
 }
 
-void findEncounters(std::span<const int32_t> grid, int32_t worldHeight, int32_t worldWidth,
-                    std::span<Hunter> hunters, int32_t index, std::ostream& logStream) {
+void findEncounters(std::span<const int32_t> grid, WorldShape shape, std::span<Hunter> hunters,
+                    int32_t index, RandomSource& random, EncounterListener& listener) {
   const Hunter& hunter = hunters[index];
-  for (const int32_t cell : neighboursOf(hunter.getX(), hunter.getY(), worldWidth, worldHeight)) {
+  for (const int32_t cell : neighboursOf(hunter.getX(), hunter.getY(), shape)) {
     const int32_t other = grid[cell];
-    if (other >= 0 && !hunter.hasMet(other)) resolveEncounter(hunters, index, other, logStream);
+    if (other >= 0 && !hunter.hasMet(other)) {
+      listener.encounter(resolveEncounter(hunters, index, other, random));
+    }
   }
 }

@@ -3,23 +3,15 @@
 #include <algorithm>
 
 #include "run/arithmetic.h"
-#include "run/random_source.h"
 
 void Hunter::allocateMet(int32_t n) { met = std::make_unique<uint8_t[]>(static_cast<size_t>(n)); }
 
 void Hunter::clearMet(int32_t n) { std::fill_n(met.get(), n, uint8_t{0}); }
 
-Strategy Hunter::strategy() const {
-  if (isAttacking()) return Strategy::Attack;
-  if (isSharing()) return Strategy::Share;
-  if (isHoarding()) return Strategy::Hoard;
-  return Strategy::Undecided;
-}
-
-void Hunter::breakTie() {
+void Hunter::breakTie(RandomSource& random) {
   // Either of two tied scores wins on an even draw for the first-named one.
-  auto raiseOneOf = [](int32_t& first, int32_t& second) {
-    int32_t& winner = drawRandom() % 2 == 0 ? first : second;
+  auto raiseOneOf = [&random](int32_t& first, int32_t& second) {
+    int32_t& winner = random.draw() % 2 == 0 ? first : second;
     winner = addSaturated(winner, 1);
   };
   if (attackScore == shareScore && attackScore > hoardScore) {
@@ -30,7 +22,7 @@ void Hunter::breakTie() {
     raiseOneOf(shareScore, hoardScore);
   } else if (attackScore == shareScore && shareScore == hoardScore) {
     int32_t* const scores[] = {&attackScore, &shareScore, &hoardScore};
-    int32_t& winner = *scores[drawRandom() % 3];
+    int32_t& winner = *scores[random.draw() % 3];
     winner = addSaturated(winner, 1);
   }
 }

@@ -4,6 +4,9 @@
 #include <memory>
 #include <span>
 
+#include "run/grid.h"
+#include "run/random_source.h"
+
 // The strategy a hunter follows: the one whose score is strictly above both
 // others, or Undecided while two or three scores share the top.
 enum class Strategy { Attack, Share, Hoard, Undecided };
@@ -66,24 +69,31 @@ class Hunter {
   bool isAttacking() const { return attackScore > shareScore && attackScore > hoardScore; }
   bool isSharing() const { return shareScore > attackScore && shareScore > hoardScore; }
   bool isHoarding() const { return hoardScore > attackScore && hoardScore > shareScore; }
-  Strategy strategy() const;
+  // The one place that reads the strategy off the scores; every caller decides
+  // for itself what Undecided means to it.
+  Strategy strategy() const {
+    if (isAttacking()) return Strategy::Attack;
+    if (isSharing()) return Strategy::Share;
+    if (isHoarding()) return Strategy::Hoard;
+    return Strategy::Undecided;
+  }
 
   // When two or three scores share the top, raises one of them by 1 on a draw;
   // otherwise draws nothing and changes nothing.
-  void breakTie();
+  void breakTie(RandomSource& random);
 
   // Looks along the four lines of sight and steps one square towards the best
   // one, or at random. Requires: alive, and its cell in `grid` holds its id.
-  void move(std::span<int32_t> grid, int32_t width, int32_t height, int32_t emptyMark,
-            int32_t foodMark);
+  void move(std::span<int32_t> grid, WorldShape shape, int32_t emptyMark, int32_t foodMark,
+            RandomSource& random);
 
   // The worth of cell (cx, cy) to this hunter's vision scan.
-  int32_t scoreCell(std::span<const int32_t> grid, int32_t width, int32_t emptyMark,
+  int32_t scoreCell(std::span<const int32_t> grid, WorldShape shape, int32_t emptyMark,
                     int32_t foodMark, int32_t cx, int32_t cy) const;
 
   // Takes every food cell next to the hunter, `amount` food each, and empties it.
-  void eat(std::span<int32_t> grid, int32_t width, int32_t height, int32_t emptyMark,
-           int32_t foodMark, int32_t amount);
+  void eat(std::span<int32_t> grid, WorldShape shape, int32_t emptyMark, int32_t foodMark,
+           int32_t amount);
 
  private:
   int32_t x = 0;

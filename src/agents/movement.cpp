@@ -2,7 +2,6 @@
 #include <array>
 
 #include "agents/hunter.h"
-#include "run/random_source.h"
 
 namespace {
 
@@ -16,25 +15,25 @@ struct Step {
 constexpr std::array<Step, 4> STEPS{{{-1, 0}, {0, -1}, {1, 0}, {0, 1}}};
 
 // How many squares lie beyond (x, y) in `direction` before the edge.
-int32_t squaresToEdge(int32_t direction, int32_t x, int32_t y, int32_t width, int32_t height) {
+int32_t squaresToEdge(int32_t direction, int32_t x, int32_t y, WorldShape shape) {
   switch (direction) {
     case LEFT:
       return x;
     case UP:
       return y;
     case RIGHT:
-      return width - 1 - x;
+      return shape.width - 1 - x;
     default:
-      return height - 1 - y;
+      return shape.height - 1 - y;
   }
 }
 
 bool isStepAllowed(std::span<const int32_t> grid, int32_t direction, int32_t x, int32_t y,
-                   int32_t width, int32_t height, int32_t emptyMark) {
+                   WorldShape shape, int32_t emptyMark) {
   if (direction == STAY) return true;
-  if (squaresToEdge(direction, x, y, width, height) == 0) return false;
+  if (squaresToEdge(direction, x, y, shape) == 0) return false;
   const Step step = STEPS[direction];
-  return grid[(y + step.dy) * width + x + step.dx] == emptyMark;
+  return grid[shape.cellOf(x + step.dx, y + step.dy)] == emptyMark;
 }
 
 // The direction whose sum beats each of the other three, or STAY when the top is shared.
@@ -47,8 +46,15 @@ int32_t strictBest(const std::array<int32_t, 4>& sums) {
 // What a square holding another hunter is worth to `looker`: only hunters
 // that attack or share go looking for company.
 int32_t worthOfHunter(const Hunter& looker) {
-  if (looker.isAttacking()) return SCORE_HUNTER_ATTACK;
-  if (looker.isSharing()) return SCORE_HUNTER_SHARE;
+  switch (looker.strategy()) {
+    case Strategy::Attack:
+      return SCORE_HUNTER_ATTACK;
+    case Strategy::Share:
+      return SCORE_HUNTER_SHARE;
+    case Strategy::Hoard:
+    case Strategy::Undecided:
+      break;
+  }
   return SCORE_HUNTER_HOARD;
 }
 
@@ -62,13 +68,13 @@ int32_t cellWorth(int32_t cell, int32_t emptyMark, int32_t foodMark, int32_t hun
 
 }  // namespace
 
-int32_t Hunter::scoreCell(std::span<const int32_t> grid, int32_t width, int32_t emptyMark,
+int32_t Hunter::scoreCell(std::span<const int32_t> grid, WorldShape shape, int32_t emptyMark,
                           int32_t foodMark, int32_t cx, int32_t cy) const {
-  return cellWorth(grid[cy * width + cx], emptyMark, foodMark, worthOfHunter(*this));
+  return cellWorth(grid[shape.cellOf(cx, cy)], emptyMark, foodMark, worthOfHunter(*this));
 }
 
-void Hunter::move(std::span<int32_t> grid, int32_t width, int32_t height, int32_t emptyMark,
-                  int32_t foodMark) {
+void Hunter::move(std::span<int32_t> grid, WorldShape shape, int32_t emptyMark, int32_t foodMark,
+                  RandomSource& random) {
   // Each line's sum of scoreCell, with the looker's view of hunters worked out
   // once. A range of r shows r - 1 squares per line; past the edge there is
   // nothing to add, so a huge range costs no more than the grid's size.
@@ -76,26 +82,26 @@ void Hunter::move(std::span<int32_t> grid, int32_t width, int32_t height, int32_
   std::array<int32_t, 4> sums{};
   for (int32_t direction = LEFT; direction <= DOWN; ++direction) {
     const Step step = STEPS[direction];
-    const int32_t seen = std::min(visionRange - 1, squaresToEdge(direction, x, y, width, height));
+    const int32_t seen = std::min(visionRange - 1, squaresToEdge(direction, x, y, shape));
     int32_t sum = 0;
     for (int32_t d = 1; d <= seen; ++d) {
-      const int32_t cell = grid[(y + d * step.dy) * width + x + d * step.dx];
+      const int32_t cell = grid[shape.cellOf(x + d * step.dx, y + d * step.dy)];
       sum += cellWorth(cell, emptyMark, foodMark, hunterWorth);
     }
     sums[direction] = sum;
   }
 
   int32_t direction = strictBest(sums);
-  if (direction == STAY || !isStepAllowed(grid, direction, x, y, width, height, emptyMark)) {
+  if (direction == STAY || !isStepAllowed(grid, direction, x, y, shape, emptyMark)) {
     do {
-      direction = drawRandom() % 5;
-    } while (!isStepAllowed(grid, direction, x, y, width, height, emptyMark));
+      direction = random.draw() % 5;
+    } while (!isStepAllowed(grid, direction, x, y, shape, emptyMark));
   }
   if (direction == STAY) return;
 
   const Step step = STEPS[direction];
-  grid[y * width + x] = emptyMark;
+  grid[shape.cellOf(x, y)] = emptyMark;
   x += step.dx;
   y += step.dy;
-  grid[y * width + x] = id;
+  grid[shape.cellOf(x, y)] = id;
 }

@@ -1,25 +1,29 @@
 #include "agents/reproduction.h"
 
-#include <vector>
-
 #include "run/arithmetic.h"
-#include "run/random_source.h"
 
-void reproduce(std::span<Hunter> hunters, int32_t hunterCount, int32_t survivorCount) {
+std::vector<Birth> reproduce(std::span<Hunter> hunters, RandomSource& random) {
   // The pool is complete before any record changes, so no child becomes a parent.
   std::vector<int32_t> parents;
-  parents.reserve(static_cast<size_t>(survivorCount));
-  for (int32_t i = 0; i < hunterCount; ++i) {
-    if (hunters[i].isAlive()) parents.push_back(i);
+  for (size_t i = 0; i < hunters.size(); ++i) {
+    if (hunters[i].isAlive()) parents.push_back(static_cast<int32_t>(i));
   }
+  const auto poolSize = static_cast<int32_t>(parents.size());
 
-  for (Hunter& child : hunters.first(static_cast<size_t>(hunterCount))) {
+  std::vector<Birth> births;
+  births.reserve(hunters.size() - parents.size());
+  for (size_t i = 0; i < hunters.size(); ++i) {
+    Hunter& child = hunters[i];
     if (child.isAlive()) continue;
-    const Hunter& a = hunters[parents[drawRandom() % survivorCount]];
-    const Hunter& b = hunters[parents[drawRandom() % survivorCount]];
+    const int32_t first = parents[random.draw() % poolSize];
+    const int32_t second = parents[random.draw() % poolSize];
+    const Hunter& a = hunters[first];
+    const Hunter& b = hunters[second];
     child.setPower(truncatedMean(a.getPower(), b.getPower()));
     child.setAttackScore(truncatedMean(a.getAttackScore(), b.getAttackScore()));
     child.setShareScore(truncatedMean(a.getShareScore(), b.getShareScore()));
     child.setHoardScore(truncatedMean(a.getHoardScore(), b.getHoardScore()));
+    births.push_back({static_cast<int32_t>(i), first, second});
   }
+  return births;
 }

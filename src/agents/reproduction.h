@@ -2,10 +2,20 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "agents/hunter.h"
+#include "run/random_source.h"
+
+// One offspring: the dead hunter whose record it takes over, and its two parents.
+struct Birth {
+  int32_t child = 0;
+  int32_t firstParent = 0;
+  int32_t secondParent = 0;
+  bool operator==(const Birth&) const = default;
+};
 
 // Gives every dead hunter the averaged power and scores of two survivors drawn
-// at random; the dead stay dead until the next generation's set-up.
-// Requires: survivorCount >= 1 and equal to the number of living hunters.
-void reproduce(std::span<Hunter> hunters, int32_t hunterCount, int32_t survivorCount);
+// at random; the dead stay dead until the next generation's set-up. Returns the
+// births in the order of their records. Requires: at least one hunter alive.
+std::vector<Birth> reproduce(std::span<Hunter> hunters, RandomSource& random);

@@ -5,6 +5,8 @@
 #include <span>
 
 #include "agents/hunter.h"
+#include "run/grid.h"
+#include "run/run_observer.h"
 
 // Standard output during the run: the map is the only thing written there.
 struct Console {
@@ -17,7 +19,25 @@ struct Console {
 // The character that shows cell value `cell`: blank, food, or the hunter's strategy.
 char mapSymbol(int32_t cell, std::span<const Hunter> hunters);
 
-// Clears the screen, then draws `height` rows of `width` characters, one flush per row.
-// Requires: width <= MAX_WORLD_WIDTH.
-void displayMap(std::span<const int32_t> grid, int32_t height, int32_t width,
-                std::span<const Hunter> hunters, Console& console);
+// Clears the screen, then draws the grid's rows, one flush per row.
+// Requires: shape.width <= MAX_WORLD_WIDTH.
+void displayMap(std::span<const int32_t> grid, WorldShape shape, std::span<const Hunter> hunters,
+                Console& console);
+
+// Shows the run on the console: the empty world first, then the world after
+// every round, each map followed by the run's pause; a newline once it is over.
+class ConsoleMap final : public RunObserver {
+ public:
+  ConsoleMap(Console& console, int32_t delayMilliseconds)
+      : console_(console), delay_(delayMilliseconds) {}
+
+  void runStarted(const RunParameters&, uint32_t, const World& world) override { show(world); }
+  void roundEnded(int32_t, int32_t, const World& world) override { show(world); }
+  void runEnded(const RunEnd&) override;
+
+ private:
+  void show(const World& world);
+
+  Console& console_;
+  int32_t delay_;
+};

@@ -22,11 +22,12 @@ bool closeChecked(std::ofstream& file, bool opened, const char* name, std::ostre
 
 }  // namespace
 
-OutputFiles::OutputFiles(const std::filesystem::path& directory)
-    : gen_(directory / REPORT_NAME, std::ios::out | std::ios::trunc),
-      log_(directory / LOG_NAME, std::ios::out | std::ios::trunc),
-      genOpened_(gen_.is_open()),
-      logOpened_(log_.is_open()) {}
+void OutputFiles::open() {
+  gen_.open(directory_ / REPORT_NAME, std::ios::out | std::ios::trunc);
+  genOpened_ = gen_.is_open();
+  log_.open(directory_ / LOG_NAME, std::ios::out | std::ios::trunc);
+  logOpened_ = log_.is_open();
+}
 
 bool OutputFiles::close(std::ostream& errors) {
   const bool genWhole = closeChecked(gen_, genOpened_, REPORT_NAME, errors);

@@ -4,16 +4,23 @@
 #include <fstream>
 #include <iosfwd>
 
-// The generation report and the run log, opened (and truncated) together in one
-// directory. A file that cannot be opened or written does not stop the run: its
-// stream just fails quietly, and close() tells what went wrong.
-class OutputFiles {
+#include "run/run_observer.h"
+
+// The generation report and the run log of a run, in one directory. They are
+// opened (and truncated) together when the run starts, after the first map, so
+// that a run ended earlier leaves an earlier run's files as they were. A file
+// that cannot be opened or written does not stop the run: its stream just
+// fails quietly, and close() tells what went wrong.
+class OutputFiles final : public RunObserver {
  public:
   static constexpr const char* REPORT_NAME = "gen_output.dat";
   static constexpr const char* LOG_NAME = "log_output.dat";
 
+  explicit OutputFiles(std::filesystem::path directory) : directory_(std::move(directory)) {}
+
   // Opens the report first, then the log.
-  explicit OutputFiles(const std::filesystem::path& directory);
+  void runStarted(const RunParameters&, uint32_t, const World&) override { open(); }
+  void open();
 
   std::ostream& genStream() { return gen_; }
   std::ostream& logStream() { return log_; }
@@ -23,8 +30,9 @@ class OutputFiles {
   bool close(std::ostream& errors);
 
  private:
+  std::filesystem::path directory_;
   std::ofstream gen_;
   std::ofstream log_;
-  bool genOpened_;
-  bool logOpened_;
+  bool genOpened_ = false;
+  bool logOpened_ = false;
 };

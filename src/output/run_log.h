@@ -3,13 +3,27 @@
 #include <cstdint>
 #include <iosfwd>
 
-// The progress lines of the run log. Generation and round numbers count from 1.
-void logRunStart(std::ostream& logStream);
-void logGenerationStart(std::ostream& logStream, int32_t generationNumber);
-void logWorldInitialized(std::ostream& logStream);
-void logHuntersPlaced(std::ostream& logStream);
-void logFoodPlaced(std::ostream& logStream);
-void logRoundStart(std::ostream& logStream, int32_t roundNumber);
-void logRoundEnd(std::ostream& logStream, int32_t roundNumber);
-void logGenerationEnd(std::ostream& logStream, int32_t generationNumber);
-void logRunEnd(std::ostream& logStream);
+#include "agents/encounters.h"
+#include "run/run_observer.h"
+
+// Writes the narrative of one meeting: its opening line, the fight's outcome
+// when there was one, and the closing line.
+void writeEncounter(std::ostream& logStream, const Encounter& encounter);
+
+// The run log: the progress of the run and every meeting, one flushed line at a time.
+class RunLog final : public RunObserver {
+ public:
+  explicit RunLog(std::ostream& logStream) : log_(logStream) {}
+
+  void runStarted(const RunParameters&, uint32_t, const World&) override;
+  void generationStarted(int32_t generation) override;
+  void generationSetUp(int32_t generation, SetUpStage stage, const World&) override;
+  void roundStarted(int32_t generation, int32_t round) override;
+  void encounter(const Encounter& encounter) override { writeEncounter(log_, encounter); }
+  void roundEnded(int32_t generation, int32_t round, const World&) override;
+  void generationEnded(int32_t generation) override;
+  void runEnded(const RunEnd&) override;
+
+ private:
+  std::ostream& log_;
+};

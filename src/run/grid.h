@@ -8,10 +8,20 @@
 constexpr int32_t CELL_EMPTY = -2;
 constexpr int32_t CELL_FOOD = -1;
 
-// The world's squares, row by row: square (x, y) is cell y * width + x.
-using Grid = std::vector<int32_t>;
+// The world's size. Width and height always travel together, so that no call
+// can take them in the wrong order.
+struct WorldShape {
+  int32_t width = 0;
+  int32_t height = 0;
 
-constexpr int32_t cellIndex(int32_t x, int32_t y, int32_t width) { return y * width + x; }
+  constexpr int32_t squareCount() const { return width * height; }
+  // Square (x, y) is cell y * width + x of the grid.
+  constexpr int32_t cellOf(int32_t x, int32_t y) const { return y * width + x; }
+  constexpr bool operator==(const WorldShape&) const = default;
+};
+
+// The world's squares, row by row.
+using Grid = std::vector<int32_t>;
 
 // The cells orthogonally next to (x, y) that lie inside the grid, in the order
 // left, right, up, down: the order in which hunters eat and meet.
@@ -23,12 +33,12 @@ struct Neighbours {
   const int32_t* end() const { return cells.data() + count; }
 };
 
-constexpr Neighbours neighboursOf(int32_t x, int32_t y, int32_t width, int32_t height) {
+constexpr Neighbours neighboursOf(int32_t x, int32_t y, WorldShape shape) {
   Neighbours around;
-  const int32_t here = cellIndex(x, y, width);
+  const int32_t here = shape.cellOf(x, y);
   if (x > 0) around.cells[around.count++] = here - 1;
-  if (x < width - 1) around.cells[around.count++] = here + 1;
-  if (y > 0) around.cells[around.count++] = here - width;
-  if (y < height - 1) around.cells[around.count++] = here + width;
+  if (x < shape.width - 1) around.cells[around.count++] = here + 1;
+  if (y > 0) around.cells[around.count++] = here - shape.width;
+  if (y < shape.height - 1) around.cells[around.count++] = here + shape.width;
   return around;
 }

@@ -1,33 +1,34 @@
 #include "run/round.h"
 
-#include "agents/encounters.h"
 #include "run/arithmetic.h"
 
-void clearMetPass(World& world, const RunParameters& p) {
-  for (Hunter& hunter : world.hunters) hunter.clearMet(p.hunterCount);
+void clearMetPass(World& world) {
+  const auto hunterCount = static_cast<int32_t>(world.hunters.size());
+  for (Hunter& hunter : world.hunters) hunter.clearMet(hunterCount);
 }
 
-void movementPass(World& world, const RunParameters& p) {
+void movementPass(World& world, const RunParameters& p, RandomSource& random) {
   for (Hunter& hunter : world.hunters) {
     if (!hunter.isAlive()) continue;
-    hunter.move(world.grid, p.worldWidth, p.worldHeight, CELL_EMPTY, CELL_FOOD);
-    hunter.eat(world.grid, p.worldWidth, p.worldHeight, CELL_EMPTY, CELL_FOOD, p.foodValue);
+    hunter.move(world.grid, world.shape, CELL_EMPTY, CELL_FOOD, random);
+    hunter.eat(world.grid, world.shape, CELL_EMPTY, CELL_FOOD, p.foodValue);
   }
 }
 
-void encounterPass(World& world, const RunParameters& p, std::ostream& logStream) {
-  for (int32_t i = 0; i < p.hunterCount; ++i) {
+void encounterPass(World& world, RandomSource& random, EncounterListener& listener) {
+  const auto hunterCount = static_cast<int32_t>(world.hunters.size());
+  for (int32_t i = 0; i < hunterCount; ++i) {
     if (!world.hunters[i].isAlive()) continue;
-    findEncounters(world.grid, p.worldHeight, p.worldWidth, world.hunters, i, logStream);
+    findEncounters(world.grid, world.shape, world.hunters, i, random, listener);
   }
 }
 
-void consumptionPass(World& world, const RunParameters& p) {
+void consumptionPass(World& world) {
   for (Hunter& hunter : world.hunters) {
     if (!hunter.isAlive()) continue;
     hunter.setFood(addSaturated(hunter.getFood(), -int64_t{hunter.getConsumption()}));
     if (hunter.getFood() >= 0) continue;
     hunter.setAlive(false);
-    world.grid[cellIndex(hunter.getX(), hunter.getY(), p.worldWidth)] = CELL_EMPTY;
+    world.grid[world.shape.cellOf(hunter.getX(), hunter.getY())] = CELL_EMPTY;
   }
 }

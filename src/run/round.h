@@ -1,7 +1,7 @@
 #pragma once
 
-#include <iosfwd>
-
+#include "agents/encounters.h"
+#include "run/random_source.h"
 #include "run/run_parameters.h"
 #include "run/world.h"
 
@@ -9,10 +9,10 @@
 // hunters by ascending index and finishes before the next pass begins.
 
 // Every hunter, alive or dead, forgets whom it met.
-void clearMetPass(World& world, const RunParameters& parameters);
+void clearMetPass(World& world);
 // Each living hunter moves, then at once eats.
-void movementPass(World& world, const RunParameters& parameters);
-// Each living hunter meets its neighbours, narrating to `logStream`.
-void encounterPass(World& world, const RunParameters& parameters, std::ostream& logStream);
+void movementPass(World& world, const RunParameters& parameters, RandomSource& random);
+// Each living hunter meets its neighbours; `listener` hears of every meeting.
+void encounterPass(World& world, RandomSource& random, EncounterListener& listener);
 // Each living hunter consumes its food; one left below zero dies and leaves the grid.
-void consumptionPass(World& world, const RunParameters& parameters);
+void consumptionPass(World& world);

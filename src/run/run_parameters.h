@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "run/grid.h"
+
 constexpr int32_t MAX_WORLD_WIDTH = 75;
 constexpr int32_t MAX_WORLD_HEIGHT = 22;
 
@@ -24,5 +26,6 @@ struct RunParameters {
   int32_t roundCount = 0;
   int32_t sleepDelay = 0;
 
-  int32_t squareCount() const { return worldWidth * worldHeight; }
+  WorldShape shape() const { return {worldWidth, worldHeight}; }
+  int32_t squareCount() const { return shape().squareCount(); }
 };

@@ -1,72 +1,50 @@
 #include "run/simulation.h"
 
-#include <ostream>
-
 #include "agents/reproduction.h"
 #include "output/census.h"
-#include "output/output_files.h"
-#include "output/run_log.h"
-#include "run/platform.h"
 #include "run/round.h"
-#include "run/world.h"
 
-namespace {
+Run::Run(const RunParameters& p, uint32_t runSeed)
+    : parameters(p), seed(runSeed), random(runSeed), world(createWorld(p, random)) {}
 
-void showMap(const World& world, const RunParameters& p, Console& console) {
-  displayMap(world.grid, p.worldHeight, p.worldWidth, world.hunters, console);
-  pauseFor(p.sleepDelay);
+void runRound(Run& run, int32_t generation, int32_t round, RunObserver& observer) {
+  observer.roundStarted(generation, round);
+  clearMetPass(run.world);
+  movementPass(run.world, run.parameters, run.random);
+  encounterPass(run.world, run.random, observer);
+  consumptionPass(run.world);
+  observer.roundEnded(generation, round, run.world);
 }
 
-void runRound(World& world, const RunParameters& p, int32_t roundNumber, Console& console,
-              std::ostream& log) {
-  logRoundStart(log, roundNumber);
-  clearMetPass(world, p);
-  movementPass(world, p);
-  encounterPass(world, p, log);
-  consumptionPass(world, p);
-  showMap(world, p, console);
-  logRoundEnd(log, roundNumber);
-}
-
-// Runs one generation; returns false when nobody survived it.
-bool runGeneration(World& world, const RunParameters& p, int32_t generationNumber, Console& console,
-                   OutputFiles& files) {
-  std::ostream& log = files.logStream();
-  logGenerationStart(log, generationNumber);
-  clearGrid(world.grid);
-  logWorldInitialized(log);
-  placeHunters(world, p);
-  logHuntersPlaced(log);
-  placeFood(world, p);
-  logFoodPlaced(log);
+int32_t runGeneration(Run& run, int32_t generation, RunObserver& observer) {
+  World& world = run.world;
+  observer.generationStarted(generation);
+  setUpGeneration(world, run.parameters, run.random, [&](SetUpStage stage) {
+    observer.generationSetUp(generation, stage, world);
+  });
 
   GenerationStats stats;
   takeOpeningCensus(world.hunters, stats);
-  writeOpeningCensus(files.genStream(), generationNumber, stats);
-  for (int32_t r = 0; r < p.roundCount; ++r) runRound(world, p, r + 1, console, log);
+  observer.openingCensus(generation, stats);
+  for (int32_t round = 1; round <= run.parameters.roundCount; ++round) {
+    runRound(run, generation, round, observer);
+  }
   takeClosingCensus(world.hunters, stats);
-  writeClosingCensus(files.genStream(), stats);
+  observer.closingCensus(generation, stats);
 
   const int32_t survivors = stats.survivors();
-  if (survivors > 0) reproduce(world.hunters, p.hunterCount, survivors);
-  logGenerationEnd(log, generationNumber);
-  return survivors > 0;
+  if (survivors > 0) observer.reproduced(generation, reproduce(world.hunters, run.random));
+  observer.generationEnded(generation);
+  return survivors;
 }
 
-}  // namespace
-
-int runSimulation(const RunParameters& p, Console& console, std::ostream& errors,
-                  const std::filesystem::path& outputDirectory) {
-  World world = createWorld(p);
-  showMap(world, p, console);
-
-  OutputFiles files(outputDirectory);
-  logRunStart(files.logStream());
-  bool anySurvivors = true;
-  for (int32_t g = 0; g < p.generationCount && anySurvivors; ++g) {
-    anySurvivors = runGeneration(world, p, g + 1, console, files);
+RunEnd runSimulation(const RunParameters& parameters, uint32_t seed, RunObserver& observer) {
+  Run run(parameters, seed);
+  observer.runStarted(run.parameters, run.seed, run.world);
+  RunEnd end;
+  while (end.generationsRun < parameters.generationCount && !end.extinct) {
+    end.extinct = runGeneration(run, ++end.generationsRun, observer) == 0;
   }
-  logRunEnd(files.logStream());
-  console.out << '\n' << std::flush;
-  return files.close(errors) ? 0 : 1;
+  observer.runEnded(end);
+  return end;
 }

@@ -2,34 +2,34 @@
 
 #include <algorithm>
 
-#include "run/random_source.h"
 
 namespace {
 
 // The power draw r % (maxPower + 1), without overflowing at maxPower = INT32_MAX.
-int32_t drawPower(int32_t maxPower) {
-  return static_cast<int32_t>(drawRandom() % (static_cast<int64_t>(maxPower) + 1));
+int32_t drawPower(int32_t maxPower, RandomSource& random) {
+  return static_cast<int32_t>(random.draw() % (static_cast<int64_t>(maxPower) + 1));
 }
 
 // Draws x then y until the square is empty. Requires: the grid has an empty square.
-int32_t drawEmptySquare(const Grid& grid, int32_t width, int32_t height) {
+int32_t drawEmptySquare(const Grid& grid, WorldShape shape, RandomSource& random) {
   for (;;) {
-    const int32_t x = drawRandom() % width;
-    const int32_t y = drawRandom() % height;
-    const int32_t cell = cellIndex(x, y, width);
+    const int32_t x = random.draw() % shape.width;
+    const int32_t y = random.draw() % shape.height;
+    const int32_t cell = shape.cellOf(x, y);
     if (grid[cell] == CELL_EMPTY) return cell;
   }
 }
 
 }  // namespace
 
-World createWorld(const RunParameters& p) {
+World createWorld(const RunParameters& p, RandomSource& random) {
   World world;
+  world.shape = p.shape();
   world.grid.assign(static_cast<size_t>(p.squareCount()), CELL_EMPTY);
   world.hunters.resize(static_cast<size_t>(p.hunterCount));
   for (int32_t i = 0; i < p.hunterCount; ++i) {
     Hunter& hunter = world.hunters[i];
-    hunter.setPower(drawPower(p.maxPower));
+    hunter.setPower(drawPower(p.maxPower, random));
     hunter.setId(i);
     hunter.setFood(p.startFood);
     hunter.setAlive(true);
@@ -38,7 +38,7 @@ World createWorld(const RunParameters& p) {
     hunter.setHoardScore(0);
     hunter.allocateMet(p.hunterCount);
     hunter.setAttackCost(p.attackCost);
-    hunter.breakTie();
+    hunter.breakTie(random);
     hunter.setAttackOffset(p.attackOffset);
     hunter.setShareOffset(p.shareOffset);
     hunter.setHoardOffset(p.hoardOffset);
@@ -48,23 +48,36 @@ World createWorld(const RunParameters& p) {
   return world;
 }
 
+void setUpGeneration(World& world, const RunParameters& p, RandomSource& random,
+                     const std::function<void(SetUpStage)>& afterStage) {
+  const auto ended = [&afterStage](SetUpStage stage) {
+    if (afterStage) afterStage(stage);
+  };
+  clearGrid(world.grid);
+  ended(SetUpStage::GridCleared);
+  placeHunters(world, p, random);
+  ended(SetUpStage::HuntersPlaced);
+  placeFood(world, p, random);
+  ended(SetUpStage::FoodPlaced);
+}
+
 void clearGrid(Grid& grid) { std::fill(grid.begin(), grid.end(), CELL_EMPTY); }
 
-void placeHunters(World& world, const RunParameters& p) {
+void placeHunters(World& world, const RunParameters& p, RandomSource& random) {
   for (int32_t i = 0; i < p.hunterCount; ++i) {
     Hunter& hunter = world.hunters[i];
     hunter.setAlive(true);
     hunter.setFood(p.startFood);
-    hunter.breakTie();
-    const int32_t cell = drawEmptySquare(world.grid, p.worldWidth, p.worldHeight);
-    hunter.setPosition(cell % p.worldWidth, cell / p.worldWidth);
+    hunter.breakTie(random);
+    const int32_t cell = drawEmptySquare(world.grid, world.shape, random);
+    hunter.setPosition(cell % world.shape.width, cell / world.shape.width);
     world.grid[cell] = i;
   }
 }
 
-void placeFood(World& world, const RunParameters& p) {
+void placeFood(World& world, const RunParameters& p, RandomSource& random) {
   for (int32_t k = 0; k < p.foodCellCount; ++k) {
-    const int32_t cell = drawEmptySquare(world.grid, p.worldWidth, p.worldHeight);
+    const int32_t cell = drawEmptySquare(world.grid, world.shape, random);
     world.grid[cell] = CELL_FOOD;
   }
 }

@@ -1,25 +1,35 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "agents/hunter.h"
 #include "run/grid.h"
+#include "run/random_source.h"
 #include "run/run_parameters.h"
 
 // The grid and the hunters of a run, created once after the dialogue and
 // released together when the run ends.
 struct World {
+  WorldShape shape;
   Grid grid;
   std::vector<Hunter> hunters;
 };
 
 // Allocates an empty grid and gives every hunter its power, food, first
 // strategy and run-wide settings, drawing power then tie-break per hunter.
-World createWorld(const RunParameters& parameters);
+World createWorld(const RunParameters& parameters, RandomSource& random);
 
-// The three stages of a generation's set-up, run in this order.
+// The stages of a generation's set-up, in the order they run.
+enum class SetUpStage { GridCleared, HuntersPlaced, FoodPlaced };
+
+// A generation's set-up: clearGrid, placeHunters, then placeFood, with
+// `afterStage` (when given) called as each stage ends.
+void setUpGeneration(World& world, const RunParameters& parameters, RandomSource& random,
+                     const std::function<void(SetUpStage)>& afterStage = nullptr);
+
 void clearGrid(Grid& grid);
 // Revives every hunter with its start food, breaks its tie and places it on a random empty square.
-void placeHunters(World& world, const RunParameters& parameters);
+void placeHunters(World& world, const RunParameters& parameters, RandomSource& random);
 // Scatters the generation's food cells on random empty squares.
-void placeFood(World& world, const RunParameters& parameters);
+void placeFood(World& world, const RunParameters& parameters, RandomSource& random);

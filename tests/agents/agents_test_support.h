@@ -35,18 +35,12 @@ inline uint32_t seedWhoseDrawsGive(const std::vector<int32_t>& residues, int32_t
   return 0;
 }
 
-// How many draws the process-wide source has taken since it was seeded with `seed`:
-// its next two draws are looked up in a local copy of the sequence (-1 if not found
-// within 1000). Consumes those two draws.
-inline int32_t drawsTakenSince(uint32_t seed) {
-  const int32_t next = drawRandom();
-  const int32_t afterNext = drawRandom();
-  RandomSource local(seed);
-  int32_t previous = local.draw();
-  for (int32_t taken = 0; taken < 1000; ++taken) {
-    const int32_t current = local.draw();
-    if (previous == next && current == afterNext) return taken;
-    previous = current;
+// How many draws took `source` from the state `before` to its state now
+// (-1 if more than 1000).
+inline int32_t drawsTaken(RandomSource before, const RandomSource& source) {
+  for (int32_t taken = 0; taken <= 1000; ++taken) {
+    if (before == source) return taken;
+    before.draw();
   }
   return -1;
 }
@@ -56,6 +50,8 @@ struct TextWorld {
   int32_t width = 0;
   int32_t height = 0;
   Grid grid;
+
+  WorldShape shape() const { return {width, height}; }
 
   explicit TextWorld(const std::vector<std::string>& rows)
       : width(static_cast<int32_t>(rows.front().size())),
@@ -78,7 +74,7 @@ struct TextWorld {
     for (int32_t y = 0; y < height; ++y) {
       std::string row;
       for (int32_t x = 0; x < width; ++x) {
-        const int32_t cell = grid[static_cast<size_t>(cellIndex(x, y, width))];
+        const int32_t cell = grid[static_cast<size_t>(shape().cellOf(x, y))];
         row += cell == CELL_EMPTY ? '.' : cell == CELL_FOOD ? '+' : static_cast<char>('0' + cell);
       }
       text.push_back(row);
@@ -90,7 +86,7 @@ struct TextWorld {
   void place(std::span<Hunter> hunters) const {
     for (int32_t y = 0; y < height; ++y) {
       for (int32_t x = 0; x < width; ++x) {
-        const int32_t cell = grid[static_cast<size_t>(cellIndex(x, y, width))];
+        const int32_t cell = grid[static_cast<size_t>(shape().cellOf(x, y))];
         if (cell < 0) continue;
         Hunter& hunter = hunters[static_cast<size_t>(cell)];
         hunter.setId(cell);

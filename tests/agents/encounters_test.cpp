@@ -8,9 +8,10 @@
 
 #include "agents/agents_test_support.h"
 #include "agents/hunter.h"
+#include "output/run_log.h"
 #include "run/random_source.h"
 
-using agents_test::drawsTakenSince;
+using agents_test::drawsTaken;
 using agents_test::Scores;
 using agents_test::scoresOf;
 using agents_test::seedWhoseDrawsGive;
@@ -53,6 +54,12 @@ void setState(Hunter& hunter, const PartyState& state) {
   hunter.setPower(state.power);
   setScores(hunter, state.scores);
 }
+
+// Writes every meeting it hears of as the run log narrates it.
+struct NarratingListener : EncounterListener {
+  std::ostringstream log;
+  void encounter(const Encounter& encounter) override { writeEncounter(log, encounter); }
+};
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -236,10 +243,10 @@ TEST(Encounters, ResolveMovesFoodAndScoresAndNarratesEachPairing) {
     setState(hunters[2], c.initiator);
     setState(hunters[5], c.partner);
     const uint32_t seed = seedWhoseDrawsGive(c.parities, 2);
-    randomSource().seed(seed);
+    RandomSource random(seed);
     std::ostringstream log;
 
-    resolveEncounter(hunters, 2, 5, log);
+    writeEncounter(log, resolveEncounter(hunters, 2, 5, random));
 
     EXPECT_EQ(hunters[2].getFood(), c.initiatorFood);
     EXPECT_EQ(scoresOf(hunters[2]), c.initiatorScores);
@@ -247,7 +254,7 @@ TEST(Encounters, ResolveMovesFoodAndScoresAndNarratesEachPairing) {
     EXPECT_EQ(scoresOf(hunters[5]), c.partnerScores);
     EXPECT_EQ(linesOf(log.str()), c.log);
     EXPECT_EQ(log.str().back(), '\n');
-    EXPECT_EQ(drawsTakenSince(seed), static_cast<int32_t>(c.parities.size()));
+    EXPECT_EQ(drawsTaken(RandomSource(seed), random), static_cast<int32_t>(c.parities.size()));
     EXPECT_TRUE(hunters[2].hasMet(5));
     EXPECT_TRUE(hunters[5].hasMet(2));
     EXPECT_EQ(hunters[2].getPower(), c.initiator.power);
@@ -270,7 +277,8 @@ TEST(Encounters, FlushesTheLogAfterEveryLine) {
   setState(hunters[2], {10, 5, {6, 2, 1}});
   setState(hunters[5], {9, 3, {1, 5, 2}});
 
-  resolveEncounter(hunters, 2, 5, log);
+  RandomSource random(1);
+  writeEncounter(log, resolveEncounter(hunters, 2, 5, random));
 
   const std::string opening =
       "hunter 2(10 food, 5 power) [6/2/1] attacks hunter 5(9 food, 3 power) [1/5/2]\n";
@@ -300,11 +308,11 @@ TEST(Encounters, FourNeighboursAreMetLeftRightUpDownOnTheStateLeftBefore) {
   // Hunter 0 fends off hunter 4 and its attackScore ties its shareScore at 5;
   // the even draw makes it an attacker for the other three meetings.
   const uint32_t seed = seedWhoseDrawsGive({0}, 2);
-  randomSource().seed(seed);
-  std::ostringstream log;
+  RandomSource random(seed);
+  NarratingListener listener;
 
   for (int32_t index = 0; index < 5; ++index) {
-    findEncounters(world.grid, world.height, world.width, hunters, index, log);
+    findEncounters(world.grid, world.shape(), hunters, index, random, listener);
   }
 
   const std::vector<std::string> expected = {
@@ -324,8 +332,8 @@ TEST(Encounters, FourNeighboursAreMetLeftRightUpDownOnTheStateLeftBefore) {
       "hunter 0 wins and steals 2 food",
       "hunter 0 now has 11 food and [10/5/0], and hunter 1 now has 2 food and [-1/4/1].",
   };
-  EXPECT_EQ(linesOf(log.str()), expected);
-  EXPECT_EQ(drawsTakenSince(seed), 1);
+  EXPECT_EQ(linesOf(listener.log.str()), expected);
+  EXPECT_EQ(drawsTaken(RandomSource(seed), random), 1);
 }
 
 TEST(Encounters, AdjacentPairMeetsOnceARoundWithTheLowerIndexInitiating) {
@@ -342,10 +350,11 @@ TEST(Encounters, AdjacentPairMeetsOnceARoundWithTheLowerIndexInitiating) {
   for (int32_t round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     for (Hunter& hunter : hunters) hunter.clearMet(HUNTER_COUNT);
-    std::ostringstream log;
-    findEncounters(world.grid, world.height, world.width, hunters, 2, log);
-    findEncounters(world.grid, world.height, world.width, hunters, 5, log);
-    EXPECT_EQ(linesOf(log.str()), oneMeeting);
+    RandomSource random(1);
+    NarratingListener listener;
+    findEncounters(world.grid, world.shape(), hunters, 2, random, listener);
+    findEncounters(world.grid, world.shape(), hunters, 5, random, listener);
+    EXPECT_EQ(linesOf(listener.log.str()), oneMeeting);
   }
 }
 
@@ -360,11 +369,12 @@ TEST(Encounters, OnlyOrthogonalHuntersInsideTheGridAreMet) {
   std::vector<Hunter> hunters = makeHunters();
   world.place(hunters);
   for (Hunter& hunter : hunters) setState(hunter, {10, 0, {0, 0, 1}});
-  std::ostringstream log;
+  RandomSource random(1);
+  NarratingListener listener;
 
   for (int32_t index = 0; index < 3; ++index) {
-    findEncounters(world.grid, world.height, world.width, hunters, index, log);
+    findEncounters(world.grid, world.shape(), hunters, index, random, listener);
   }
 
-  EXPECT_EQ(log.str(), "");
+  EXPECT_EQ(listener.log.str(), "");
 }

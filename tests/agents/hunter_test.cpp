@@ -7,7 +7,7 @@
 #include "agents/agents_test_support.h"
 #include "run/random_source.h"
 
-using agents_test::drawsTakenSince;
+using agents_test::drawsTaken;
 using agents_test::Scores;
 using agents_test::scoresOf;
 using agents_test::seedWhoseDrawsGive;
@@ -92,15 +92,16 @@ TEST(Hunter, BreakTieRaisesOneTopScoreOnOneDrawOrLeavesAClearLeaderAlone) {
                  " = " + std::to_string(c.residue));
     const bool draws = c.modulus != 0;
     const uint32_t seed = draws ? seedWhoseDrawsGive({c.residue}, c.modulus) : 12345;
-    randomSource().seed(seed);
+    RandomSource random(seed);
+    const RandomSource before = random;
     Hunter hunter;
     setScores(hunter, c.before);
 
-    hunter.breakTie();
+    hunter.breakTie(random);
 
     EXPECT_EQ(scoresOf(hunter), c.after);
     EXPECT_EQ(hunter.strategy(), c.strategy);
-    EXPECT_EQ(drawsTakenSince(seed), draws ? 1 : 0);
+    EXPECT_EQ(drawsTaken(before, random), draws ? 1 : 0);
   }
 }
 

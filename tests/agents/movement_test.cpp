@@ -8,7 +8,7 @@
 #include "run/grid.h"
 #include "run/random_source.h"
 
-using agents_test::drawsTakenSince;
+using agents_test::drawsTaken;
 using agents_test::Scores;
 using agents_test::seedWhoseDrawsGive;
 using agents_test::setScores;
@@ -46,9 +46,9 @@ TEST(Movement, ScoreCellValuesFoodForAllAndHuntersForAttackersAndSharersOnly) {
     SCOPED_TRACE(::testing::PrintToString(c.looker));
     Hunter looker;
     setScores(looker, c.looker);
-    EXPECT_EQ(looker.scoreCell(world.grid, world.width, CELL_EMPTY, CELL_FOOD, 0, 0), c.food);
-    EXPECT_EQ(looker.scoreCell(world.grid, world.width, CELL_EMPTY, CELL_FOOD, 1, 0), c.empty);
-    EXPECT_EQ(looker.scoreCell(world.grid, world.width, CELL_EMPTY, CELL_FOOD, 2, 0), c.hunter);
+    EXPECT_EQ(looker.scoreCell(world.grid, world.shape(), CELL_EMPTY, CELL_FOOD, 0, 0), c.food);
+    EXPECT_EQ(looker.scoreCell(world.grid, world.shape(), CELL_EMPTY, CELL_FOOD, 1, 0), c.empty);
+    EXPECT_EQ(looker.scoreCell(world.grid, world.shape(), CELL_EMPTY, CELL_FOOD, 2, 0), c.hunter);
   }
 }
 
@@ -289,15 +289,15 @@ TEST(Movement, StepsTowardsTheStrictlyBestLineOrFallsBackToRandomDirections) {
     mover.setVisionRange(c.visionRange);
     setScores(mover, c.scores);
     const uint32_t seed = seedWhoseDrawsGive(c.draws, 5);
-    randomSource().seed(seed);
+    RandomSource random(seed);
 
-    mover.move(world.grid, world.width, world.height, CELL_EMPTY, CELL_FOOD);
+    mover.move(world.grid, world.shape(), CELL_EMPTY, CELL_FOOD, random);
 
     EXPECT_EQ(world.rows(), c.after);
     const TextWorld expected(c.after);
-    const auto cell = static_cast<size_t>(cellIndex(mover.getX(), mover.getY(), world.width));
+    const auto cell = static_cast<size_t>(world.shape().cellOf(mover.getX(), mover.getY()));
     EXPECT_EQ(expected.grid[cell], c.mover) << "position does not match the grid";
-    EXPECT_EQ(drawsTakenSince(seed), static_cast<int32_t>(c.draws.size()));
+    EXPECT_EQ(drawsTaken(RandomSource(seed), random), static_cast<int32_t>(c.draws.size()));
   }
 }
 
@@ -317,15 +317,15 @@ TEST(Movement, ALaterHunterSeesWhereAnEarlierOneWent) {
   // Hunter 0 sees hunter 1 next to it (blocked) and falls back; it draws Left.
   // Hunter 1 then sees hunter 0 two squares to its left and follows without a draw.
   const uint32_t seed = seedWhoseDrawsGive({LEFT}, 5);
-  randomSource().seed(seed);
+  RandomSource random(seed);
 
-  hunters[0].move(world.grid, world.width, world.height, CELL_EMPTY, CELL_FOOD);
-  hunters[1].move(world.grid, world.width, world.height, CELL_EMPTY, CELL_FOOD);
+  hunters[0].move(world.grid, world.shape(), CELL_EMPTY, CELL_FOOD, random);
+  hunters[1].move(world.grid, world.shape(), CELL_EMPTY, CELL_FOOD, random);
 
   EXPECT_EQ(world.rows(), (std::vector<std::string>{
                               ".....",
                               ".01..",
                               ".....",
                           }));
-  EXPECT_EQ(drawsTakenSince(seed), 1);
+  EXPECT_EQ(drawsTaken(RandomSource(seed), random), 1);
 }

@@ -9,7 +9,7 @@
 #include "agents/hunter.h"
 #include "run/random_source.h"
 
-using agents_test::drawsTakenSince;
+using agents_test::drawsTaken;
 using agents_test::Scores;
 using agents_test::scoresOf;
 using agents_test::seedWhoseDrawsGive;
@@ -63,9 +63,9 @@ TEST(Reproduction, ChildTakesTheTruncatedAverageOfItsParents) {
     hunters[1].setAlive(true);
     setInheritance(hunters[0], c.parentA);
     setInheritance(hunters[1], c.parentB);
-    randomSource().seed(seedWhoseDrawsGive({0, 1}, 2));
+    RandomSource random(seedWhoseDrawsGive({0, 1}, 2));
 
-    reproduce(hunters, 3, 2);
+    reproduce(hunters, random);
 
     expectInheritance(hunters[2], c.child);
     EXPECT_EQ(hunters[2].strategy(), c.strategy);
@@ -98,13 +98,14 @@ TEST(Reproduction, DeadHuntersDrawTheirParentsInIndexOrderFromTheSurvivors) {
     setInheritance(hunter, {99, {99, 99, 99}});
   }
   const uint32_t seed = seedWhoseDrawsGive({0, 1, 2, 3}, 4);
-  randomSource().seed(seed);
+  RandomSource random(seed);
 
-  reproduce(hunters, 6, 4);
+  const std::vector<Birth> births = reproduce(hunters, random);
 
   expectInheritance(hunters[0], {3, {15, -2, 1}});
   expectInheritance(hunters[5], {12, {35, -6, 3}});
-  EXPECT_EQ(drawsTakenSince(seed), 4);
+  EXPECT_EQ(births, (std::vector<Birth>{{0, 1, 2}, {5, 3, 4}}));
+  EXPECT_EQ(drawsTaken(RandomSource(seed), random), 4);
   for (const int32_t dead : {0, 5}) {
     SCOPED_TRACE(dead);
     const Hunter& child = hunters[static_cast<size_t>(dead)];
@@ -126,15 +127,15 @@ TEST(Reproduction, ASingleSurvivorIsBothParentsOfEveryChild) {
   std::vector<Hunter> hunters(4);
   hunters[2].setAlive(true);
   setInheritance(hunters[2], {7, {5, -2, 3}});
-  randomSource().seed(31);
+  RandomSource random(31);
 
-  reproduce(hunters, 4, 1);
+  reproduce(hunters, random);
 
   for (const int32_t child : {0, 1, 3}) {
     SCOPED_TRACE(child);
     expectInheritance(hunters[static_cast<size_t>(child)], {7, {5, -2, 3}});
   }
-  EXPECT_EQ(drawsTakenSince(31), 6);
+  EXPECT_EQ(drawsTaken(RandomSource(31), random), 6);
 }
 
 TEST(Reproduction, NoDeadHunterTakesNoDrawAndChangesNothing) {
@@ -144,10 +145,10 @@ TEST(Reproduction, NoDeadHunterTakesNoDrawAndChangesNothing) {
     hunters[i].setAlive(true);
     setInheritance(hunters[i], values[i]);
   }
-  randomSource().seed(31);
+  RandomSource random(31);
 
-  reproduce(hunters, 3, 3);
+  EXPECT_TRUE(reproduce(hunters, random).empty());
 
   for (size_t i = 0; i < 3; ++i) expectInheritance(hunters[i], values[i]);
-  EXPECT_EQ(drawsTakenSince(31), 0);
+  EXPECT_EQ(drawsTaken(RandomSource(31), random), 0);
 }

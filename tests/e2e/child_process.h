@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Starts the real `hunters` executable in a working directory of its own, with
 // standard input read from one file and standard output and error written to
@@ -20,7 +21,8 @@ class ChildProcess {
  public:
   ChildProcess(const std::filesystem::path& executable,
                const std::filesystem::path& workingDirectory, const std::filesystem::path& input,
-               const std::filesystem::path& output, const std::filesystem::path& errors) {
+               const std::filesystem::path& output, const std::filesystem::path& errors,
+               const std::vector<std::string>& arguments = {}) {
     // Everything the child needs is prepared before fork: after it, the child
     // only calls functions that are safe there.
     const std::string program = executable.string();
@@ -28,6 +30,9 @@ class ChildProcess {
     const std::string inputName = input.string();
     const std::string outputName = output.string();
     const std::string errorsName = errors.string();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ != 0) return;
     if (chdir(directory.c_str()) != 0) _exit(126);
@@ -36,7 +41,7 @@ class ChildProcess {
         !redirect(errorsName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO)) {
       _exit(126);
     }
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
 

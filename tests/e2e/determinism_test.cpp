@@ -1,16 +1,16 @@
-// The seed and the answers fix a whole run. The executable seeds from the
-// clock, so these runs go through the library with a seed of their own.
+// The seed and the answers fix a whole run, and a run shares nothing with
+// another: these runs go through the library, each with a seed of its own.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "support/test_files.h"
 #include "output/console_map.h"
 #include "run/program.h"
-#include "run/random_source.h"
 
 namespace {
 
@@ -24,13 +24,12 @@ struct RunOutput {
 
 RunOutput runSeeded(uint32_t seed, const std::string& answers) {
   TemporaryDirectory directory;
-  randomSource().seed(seed);
   std::istringstream in(answers);
   std::ostringstream out;
   std::ostringstream errors;
   Console console{out, false};
   RunOutput result;
-  result.status = runProgram(in, console, errors, directory.path());
+  result.status = runProgram(in, console, errors, directory.path(), seed);
   result.console = out.str();
   result.errors = errors.str();
   result.report = readFile(directory.path() / "gen_output.dat");
@@ -61,6 +60,35 @@ TEST(Determinism, TheSameSeedAndAnswersWriteTheSameFilesAndADifferentSeedDoesNot
   EXPECT_EQ(other.status, 0);
   EXPECT_FALSE(other.report == first.report) << "another seed wrote the same report";
   EXPECT_FALSE(other.log == first.log) << "another seed wrote the same log";
+}
+
+bool operator==(const RunOutput& a, const RunOutput& b) {
+  return a.status == b.status && a.console == b.console && a.errors == b.errors &&
+         a.report == b.report && a.log == b.log;
+}
+
+TEST(Determinism, TwoRunsAtOnceEachWriteWhatTheyWriteAlone) {
+  struct Case {
+    uint32_t seed;
+    std::string answers;
+  };
+  const Case cases[]{
+      {7, "20 10 100 20 4 6 1 1 2 1 0 4 30 3 8 0\n"},
+      {4000000000u, "12 8 40 10 3 6 2 1 -1 2 1 5 20 4 10 0\n"},
+  };
+  const RunOutput alone[]{runSeeded(cases[0].seed, cases[0].answers),
+                          runSeeded(cases[1].seed, cases[1].answers)};
+  ASSERT_FALSE(alone[0] == alone[1]);
+  // Several rounds of two threads, so that the runs' draws interleave in many ways.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    RunOutput together[2];
+    std::thread first([&] { together[0] = runSeeded(cases[0].seed, cases[0].answers); });
+    std::thread second([&] { together[1] = runSeeded(cases[1].seed, cases[1].answers); });
+    first.join();
+    second.join();
+    EXPECT_TRUE(together[0] == alone[0]) << "the first run changed beside another";
+    EXPECT_TRUE(together[1] == alone[1]) << "the second run changed beside another";
+  }
 }
 
 }  // namespace

@@ -139,15 +139,15 @@ class Executable : public ::testing::Test {
   std::string output() const { return readFile(root_.path() / "stdout.txt"); }
   std::string errors() const { return readFile(root_.path() / "stderr.txt"); }
 
-  ChildProcess start(const std::string& input) {
+  ChildProcess start(const std::string& input, const std::vector<std::string>& arguments = {}) {
     writeFile(root_.path() / "stdin.txt", input);
     return ChildProcess(HUNTERS_EXECUTABLE, workDirectory(), root_.path() / "stdin.txt",
-                        root_.path() / "stdout.txt", root_.path() / "stderr.txt");
+                        root_.path() / "stdout.txt", root_.path() / "stderr.txt", arguments);
   }
 
   // Runs to the end and returns the raw wait status; fails the test on a hang.
-  int run(const std::string& input) {
-    ChildProcess child = start(input);
+  int run(const std::string& input, const std::vector<std::string>& arguments = {}) {
+    ChildProcess child = start(input, arguments);
     EXPECT_TRUE(child.started());
     const std::optional<int> status = child.waitFor(std::chrono::seconds(60));
     if (!status) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "output/generation_report.h"
+
 namespace {
 
 struct Member {

@@ -23,7 +23,7 @@ std::string draw(const Grid& grid, int32_t height, int32_t width,
                  const std::vector<Hunter>& hunters, bool clearsScreen = false) {
   std::ostringstream out;
   Console console{out, clearsScreen};
-  displayMap(grid, height, width, hunters, console);
+  displayMap(grid, WorldShape{width, height}, hunters, console);
   return out.str();
 }
 

@@ -11,12 +11,14 @@ TEST(RandomSource, SeededWithOneGivesTheKnownSequence) {
   for (int32_t value : expected) EXPECT_EQ(source.draw(), value);
 }
 
-TEST(RandomSource, ReseedingRestartsTheSequence) {
-  RandomSource& source = randomSource();
-  source.seed(12345);
-  const int32_t first = source.draw();
-  const int32_t second = source.draw();
-  source.seed(12345);
-  EXPECT_EQ(drawRandom(), first);
-  EXPECT_EQ(drawRandom(), second);
+TEST(RandomSource, EqualSourcesGiveTheSameDrawsFromThenOn) {
+  RandomSource source(12345);
+  const RandomSource copy = source;
+  EXPECT_EQ(source, copy);
+  source.draw();
+  EXPECT_NE(source, copy);
+  RandomSource behind = copy;
+  behind.draw();
+  EXPECT_EQ(source, behind);
+  EXPECT_EQ(source.draw(), behind.draw());
 }

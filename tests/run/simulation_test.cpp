@@ -7,7 +7,6 @@
 #include <string>
 
 #include "run/program.h"
-#include "run/random_source.h"
 #include "support/run_parameters.h"
 #include "support/test_files.h"
 
@@ -38,10 +37,9 @@ struct RunResult {
 };
 
 RunResult simulate(const RunParameters& p, const TemporaryDirectory& directory, uint32_t seed) {
-  randomSource().seed(seed);
   std::ostringstream out, errors;
   Console console{out, false};
-  const int status = runSimulation(p, console, errors, directory.path());
+  const int status = runWithStandardOutputs(p, seed, console, errors, directory.path());
   return {status, out.str(), errors.str()};
 }
 
@@ -159,7 +157,7 @@ TEST(Program, EndOfInputDuringTheDialogueLeavesEarlierFilesUntouched) {
   std::istringstream in("20 20 10 5 3 10\n");
   std::ostringstream out, errors;
   Console console{out, false};
-  EXPECT_EQ(runProgram(in, console, errors, directory.path()), 1);
+  EXPECT_EQ(runProgram(in, console, errors, directory.path(), 1), 1);
   EXPECT_EQ(errors.str(), "hunters: input ended before all run parameters were entered\n");
   EXPECT_EQ(readFile(directory.path() / "gen_output.dat"), "earlier report\n");
   EXPECT_EQ(readFile(directory.path() / "log_output.dat"), "earlier log\n");

@@ -29,8 +29,8 @@ TEST(World, CreationDrawsPowerThenTieBreakForEachHunterInTurn) {
     SCOPED_TRACE(c.maxPower);
     RunParameters p = worldOf(5, 4, 6, 2);
     p.maxPower = c.maxPower;
-    randomSource().seed(99);
-    const World world = createWorld(p);
+    RandomSource random(99);
+    const World world = createWorld(p, random);
 
     RandomSource expected(99);
     for (int32_t i = 0; i < p.hunterCount; ++i) {
@@ -49,19 +49,19 @@ TEST(World, CreationDrawsPowerThenTieBreakForEachHunterInTurn) {
       EXPECT_EQ(hunter.getShareOffset(), -5);
       EXPECT_EQ(hunter.getHoardOffset(), 6);
     }
-    EXPECT_EQ(drawRandom(), expected.draw()) << "creation took an unexpected number of draws";
+    EXPECT_EQ(random.draw(), expected.draw()) << "creation took an unexpected number of draws";
     EXPECT_EQ(countCells(world.grid, CELL_EMPTY), 20);
   }
 }
 
 TEST(World, SetUpPlacesHuntersThenFoodByRejectionXBeforeY) {
   const RunParameters p = worldOf(4, 3, 3, 2);
-  randomSource().seed(7);
-  World world = createWorld(p);
+  RandomSource random(7);
+  World world = createWorld(p, random);
   RandomSource expected(7);  // replays creation's draws (power, tie-break), then the set-up
   for (int32_t i = 0; i < 2 * p.hunterCount; ++i) expected.draw();
 
-  setUpGeneration(world, p);
+  setUpGeneration(world, p, random);
 
   // Every hunter already has one top score, so breakTie draws nothing here.
   Grid grid(12, CELL_EMPTY);
@@ -80,7 +80,7 @@ TEST(World, SetUpPlacesHuntersThenFoodByRejectionXBeforeY) {
   }
   for (int32_t k = 0; k < 2; ++k) grid[static_cast<size_t>(drawEmpty())] = CELL_FOOD;
   EXPECT_EQ(world.grid, grid);
-  EXPECT_EQ(drawRandom(), expected.draw());
+  EXPECT_EQ(random.draw(), expected.draw());
 }
 
 TEST(World, SetUpFillsCrowdedWorlds) {
@@ -97,10 +97,10 @@ TEST(World, SetUpFillsCrowdedWorlds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const RunParameters p = worldOf(c.width, c.height, c.hunters, c.food);
-    randomSource().seed(2024);
-    World world = createWorld(p);
+    RandomSource random(2024);
+    World world = createWorld(p, random);
     for (int generation = 0; generation < 2; ++generation) {
-      setUpGeneration(world, p);
+      setUpGeneration(world, p, random);
       EXPECT_EQ(countCells(world.grid, CELL_EMPTY), c.width * c.height - c.hunters - c.food);
       EXPECT_EQ(countCells(world.grid, CELL_FOOD), c.food);
       for (int32_t i = 0; i < c.hunters; ++i) {
@@ -114,29 +114,29 @@ TEST(World, SetUpFillsCrowdedWorlds) {
 
 TEST(World, OneSquareWorldPlacesWithoutARejectedDraw) {
   const RunParameters p = worldOf(1, 1, 1, 0);
-  randomSource().seed(5);
-  World world = createWorld(p);
+  RandomSource random(5);
+  World world = createWorld(p, random);
   RandomSource expected(5);
   for (int i = 0; i < 2; ++i) expected.draw();  // power and tie-break
-  setUpGeneration(world, p);
+  setUpGeneration(world, p, random);
   expected.draw();  // x
   expected.draw();  // y: the one square is empty, so no second try
   EXPECT_EQ(world.grid, Grid{0});
-  EXPECT_EQ(drawRandom(), expected.draw());
+  EXPECT_EQ(random.draw(), expected.draw());
 }
 
 TEST(World, SetUpRevivesTheDeadAndBreaksInheritedTies) {
   const RunParameters p = worldOf(3, 3, 2, 1);
-  randomSource().seed(11);
-  World world = createWorld(p);
-  setUpGeneration(world, p);
+  RandomSource random(11);
+  World world = createWorld(p, random);
+  setUpGeneration(world, p, random);
   Hunter& child = world.hunters[1];
   child.setAlive(false);
   child.setFood(-4);
   child.setAttackScore(3);
   child.setShareScore(3);
   child.setHoardScore(1);
-  setUpGeneration(world, p);
+  setUpGeneration(world, p, random);
   EXPECT_TRUE(child.isAlive());
   EXPECT_EQ(child.getFood(), 10);
   EXPECT_EQ(child.getAttackScore() + child.getShareScore(), 7);

@@ -18,7 +18,6 @@
 #include "support/test_files.h"
 #include "output/console_map.h"
 #include "run/program.h"
-#include "run/random_source.h"
 
 namespace {
 
@@ -134,12 +133,11 @@ TEST(ExtremeAnswers, RunsOnTheEdgesOfEveryBoundFinishWithoutAWrappedValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TemporaryDirectory directory;
-    randomSource().seed(77);
     std::istringstream in(c.answers);
     std::ostringstream out;
     std::ostringstream errors;
     Console console{out, false};
-    ASSERT_EQ(runProgram(in, console, errors, directory.path()), 0) << errors.str();
+    ASSERT_EQ(runProgram(in, console, errors, directory.path(), 77), 0) << errors.str();
 
     const std::string log = readFile(directory.path() / "log_output.dat");
     ASSERT_FALSE(log.empty());

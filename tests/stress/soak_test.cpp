@@ -14,7 +14,6 @@
 #include "support/test_files.h"
 #include "output/console_map.h"
 #include "run/program.h"
-#include "run/random_source.h"
 
 namespace {
 
@@ -24,12 +23,11 @@ TEST(Soak, TheLargestCrowdedWorldRunsHundredsOfRoundsAndStaysWhole) {
   // 2 generations of 150 rounds.
   const std::string answers = "75 22 1200 300 3 10 0 0 0 0 0 10 100 2 150 0\n";
   TemporaryDirectory directory;
-  randomSource().seed(4242);
   std::istringstream in(answers);
   std::ostringstream out;
   std::ostringstream errors;
   Console console{out, false};
-  ASSERT_EQ(runProgram(in, console, errors, directory.path()), 0) << errors.str();
+  ASSERT_EQ(runProgram(in, console, errors, directory.path(), 4242), 0) << errors.str();
   EXPECT_EQ(errors.str(), "");
 
   // 1 + 2 x 150 maps of 22 lines of 75 squares, then the final newline, behind the dialogue.

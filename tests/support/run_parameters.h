@@ -4,17 +4,9 @@
 #include <cstdint>
 
 #include "run/run_parameters.h"
-#include "run/world.h"
 
 // Run parameters from the sixteen answers, in the order the dialogue asks them.
 inline RunParameters answered(const std::array<int32_t, 16>& a) {
   return {a[0], a[1], a[2],  a[3],  a[4],  a[5],  a[6],  a[7],
           a[8], a[9], a[10], a[11], a[12], a[13], a[14], a[15]};
-}
-
-// A generation's set-up without its log lines: grid cleared, hunters placed, food scattered.
-inline void setUpGeneration(World& world, const RunParameters& p) {
-  clearGrid(world.grid);
-  placeHunters(world, p);
-  placeFood(world, p);
 }

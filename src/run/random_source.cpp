@@ -1,6 +1,0 @@
-#include "run/random_source.h"
-
-RandomSource& randomSource() {
-  static RandomSource source;
-  return source;
-}

@@ -1,0 +1,123 @@
+// The executable's command line: a seed that replays a run exactly, the help
+// and version texts, and refusals that touch nothing.
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/child_process.h"
+#include "support/golden_runs.h"
+#include "support/test_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string output;
+  std::string errors;
+};
+
+// Runs the executable in `work` (a directory inside `root`) with `arguments`
+// and `input`, and waits for it.
+Outcome runHunters(const fs::path& root, const fs::path& work,
+                   const std::vector<std::string>& arguments, const std::string& input) {
+  writeFile(root / "stdin.txt", input);
+  ChildProcess child(HUNTERS_EXECUTABLE, work, root / "stdin.txt", root / "stdout.txt",
+                     root / "stderr.txt", arguments);
+  const std::optional<int> status = child.waitFor(std::chrono::seconds(60));
+  Outcome outcome;
+  if (!status) {
+    ADD_FAILURE() << "the program did not end within a minute";
+    return outcome;
+  }
+  outcome.exitCode = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+  outcome.output = readFile(root / "stdout.txt");
+  outcome.errors = readFile(root / "stderr.txt");
+  return outcome;
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directory(work()); }
+  fs::path work() const { return root_.path() / "work"; }
+  Outcome run(const std::vector<std::string>& arguments, const std::string& input = "") {
+    return runHunters(root_.path(), work(), arguments, input);
+  }
+
+  TemporaryDirectory root_;
+};
+
+}  // namespace
+
+// A messy answer file and a seed replay a recorded run byte for byte.
+TEST_F(CommandLine, SeedReplaysTheRecordedRunExactly) {
+  const GoldenRun golden = loadGoldenRun("messy-dialogue");
+  const Outcome outcome = run({"--seed", std::to_string(golden.seed)}, golden.answers);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.errors, "");
+  EXPECT_TRUE(outcome.output == golden.console) << "the console differs";
+  EXPECT_TRUE(readFile(work() / "gen_output.dat") == golden.report) << "the report differs";
+  EXPECT_TRUE(readFile(work() / "log_output.dat") == golden.log) << "the log differs";
+
+  // The same seed written as --seed=N is the same run.
+  const Outcome again = run({"--seed=" + std::to_string(golden.seed)}, golden.answers);
+  EXPECT_TRUE(again.output == golden.console) << "the console differs";
+}
+
+TEST_F(CommandLine, HelpAndVersionPrintAndExitWithoutAsking) {
+  const Outcome help = run({"--help"}, "5 5 1 0 0 0 0 0 0 0 0 1 0 1 1 0\n");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.output.rfind("Usage: hunters [--seed N]\n", 0), 0u) << help.output;
+  for (const char* mention : {"gen_output.dat", "log_output.dat", "--seed N", "Exit status"}) {
+    EXPECT_NE(help.output.find(mention), std::string::npos) << mention;
+  }
+  EXPECT_EQ(help.output.find("Enter x dimension"), std::string::npos);
+
+  const Outcome version = run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output.rfind("hunters ", 0), 0u) << version.output;
+  EXPECT_EQ(version.output.back(), '\n');
+  EXPECT_TRUE(fs::is_empty(work()));
+}
+
+TEST_F(CommandLine, AWrongCommandLineIsRefusedWithStatusTwoAndTouchesNothing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string named;  // what the message must name
+  };
+  const Case cases[]{
+      {{"--seed"}, "--seed needs a number"},
+      {{"--seed", "abc"}, "not 'abc'"},
+      {{"--seed", "-1"}, "not '-1'"},
+      {{"--seed", "4294967296"}, "not '4294967296'"},
+      {{"--seed", ""}, "not ''"},
+      {{"--seed", "12x"}, "not '12x'"},
+      {{"--seed=", }, "not ''"},
+      {{"--seed", "1", "--seed", "2"}, "--seed given more than once"},
+      {{"--help", "--help"}, "--help given more than once"},
+      {{"--verbose"}, "unknown argument '--verbose'"},
+      {{"5"}, "unknown argument '5'"},
+      {{"--seed", "7", "extra"}, "unknown argument 'extra'"},
+  };
+  writeFile(work() / "gen_output.dat", "earlier report\n");
+  writeFile(work() / "log_output.dat", "earlier log\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Outcome outcome = run(c.arguments, "5 5 1 0 0 0 0 0 0 0 0 1 0 1 1 0\n");
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.output, "") << "a prompt was shown";
+    EXPECT_NE(outcome.errors.find(c.named), std::string::npos) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("--help"), std::string::npos) << outcome.errors;
+    EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1);
+    EXPECT_EQ(readFile(work() / "gen_output.dat"), "earlier report\n");
+    EXPECT_EQ(readFile(work() / "log_output.dat"), "earlier log\n");
+  }
+  // The largest seed is accepted.
+  EXPECT_EQ(run({"--seed", "4294967295"}, "1 1 1 0 0 0 0 0 0 0 0 1 0 1 1 0\n").exitCode, 0);
+}

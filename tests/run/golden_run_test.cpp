@@ -1,0 +1,31 @@
+// Whole runs through the program's own driver, checked byte for byte against
+// runs recorded under tests/golden/.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "run/program.h"
+#include "support/golden_runs.h"
+#include "support/test_files.h"
+
+TEST(GoldenRun, RecordedRunsAreReplayedByteForByte) {
+  // crowded-generations: four generations with deaths, offspring and every kind of meeting.
+  // extinction: everybody dies in generation 2 of 4, and the run ends there.
+  for (const char* name : {"crowded-generations", "extinction"}) {
+    SCOPED_TRACE(name);
+    const GoldenRun golden = loadGoldenRun(name);
+    const TemporaryDirectory directory;
+    std::istringstream in(golden.answers);
+    std::ostringstream out, errors;
+    Console console{out, false};
+
+    EXPECT_EQ(runProgram(in, console, errors, directory.path(), golden.seed), 0);
+
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(out.str(), golden.console);
+    EXPECT_EQ(readFile(directory.path() / "gen_output.dat"), golden.report);
+    EXPECT_EQ(readFile(directory.path() / "log_output.dat"), golden.log);
+  }
+}
