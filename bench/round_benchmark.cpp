@@ -64,8 +64,9 @@ void measureRounds(benchmark::State& state, Run& run, RunObserver& observer) {
       state.ResumeTiming();
     }
   }
-  state.counters["agent_steps_per_s"] = benchmark::Counter(
-      static_cast<double>(run.parameters.hunterCount), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["agent_steps_per_s"] =
+      benchmark::Counter(static_cast<double>(run.parameters.hunterCount),
+                         benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // One round as the program runs it: the log made, the map drawn, both to

@@ -43,7 +43,8 @@ void takeClosingCensus(std::span<const Hunter> hunters, GenerationStats& stats) 
   // Powers stay within 0..32767, so these sums cannot overflow; 64 bits keep that obvious.
   std::array<int64_t, 3> classPower{};
   int64_t totalPower = 0;
-  for (const CensusClassFields& fields : CENSUS_CLASSES) stats.*fields.alive = stats.*fields.dead = 0;
+  for (const CensusClassFields& fields : CENSUS_CLASSES)
+    stats.*fields.alive = stats.*fields.dead = 0;
   for (const Hunter& hunter : hunters) {
     const CensusClassFields& fields = fieldsOf(hunter);
     totalPower += hunter.getPower();

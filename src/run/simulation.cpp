@@ -19,9 +19,8 @@ void runRound(Run& run, int32_t generation, int32_t round, RunObserver& observer
 int32_t runGeneration(Run& run, int32_t generation, RunObserver& observer) {
   World& world = run.world;
   observer.generationStarted(generation);
-  setUpGeneration(world, run.parameters, run.random, [&](SetUpStage stage) {
-    observer.generationSetUp(generation, stage, world);
-  });
+  setUpGeneration(world, run.parameters, run.random,
+                  [&](SetUpStage stage) { observer.generationSetUp(generation, stage, world); });
 
   GenerationStats stats;
   takeOpeningCensus(world.hunters, stats);

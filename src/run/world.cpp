@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 // The power draw r % (maxPower + 1), without overflowing at maxPower = INT32_MAX.

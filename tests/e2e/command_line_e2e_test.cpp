@@ -1,9 +1,8 @@
 // The executable's command line: a seed that replays a run exactly, the help
 // and version texts, and refusals that touch nothing.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
@@ -98,7 +97,10 @@ TEST_F(CommandLine, AWrongCommandLineIsRefusedWithStatusTwoAndTouchesNothing) {
       {{"--seed", "4294967296"}, "not '4294967296'"},
       {{"--seed", ""}, "not ''"},
       {{"--seed", "12x"}, "not '12x'"},
-      {{"--seed=", }, "not ''"},
+      {{
+           "--seed=",
+       },
+       "not ''"},
       {{"--seed", "1", "--seed", "2"}, "--seed given more than once"},
       {{"--help", "--help"}, "--help given more than once"},
       {{"--verbose"}, "unknown argument '--verbose'"},

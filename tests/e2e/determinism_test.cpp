@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "support/test_files.h"
 #include "output/console_map.h"
 #include "run/program.h"
+#include "support/test_files.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "e2e/report_reader.h"
-#include "support/test_files.h"
 #include "output/console_map.h"
 #include "run/program.h"
+#include "support/test_files.h"
 
 namespace {
 
