@@ -34,7 +34,7 @@
 
   // The squares as large as the replay's width allows, drawn at the screen's pixel density.
   function layOut() {
-    const room = canvas.parentElement.clientWidth - 20;
+    const room = replay.clientWidth - 20;  // the map's frame has 10px of padding each side
     square = Math.max(4, Math.min(MAX_SQUARE, Math.floor(room / width)));
     const ratio = window.devicePixelRatio || 1;
     canvas.style.width = width * square + "px";
