@@ -1,0 +1,163 @@
+// The replay: draws one map of the run at a time on the canvas, from the data
+// in the page's run-data element, and marks that map's generation on the charts.
+"use strict";
+(function () {
+  const data = JSON.parse(document.getElementById("run-data").textContent);
+  const frames = data.frames;
+  const width = data.parameters.width;
+  const height = data.parameters.height;
+  const css = getComputedStyle(document.documentElement);
+  const colour = (name) => css.getPropertyValue("--" + name).trim();
+  const STRATEGIES = [
+    { name: "attacking", symbol: "A" },
+    { name: "sharing", symbol: "S" },
+    { name: "hoarding", symbol: "H" },
+    { name: "undecided", symbol: "N" },
+  ];
+  const FILL = { "+": colour("food") };
+  for (const s of STRATEGIES) FILL[s.symbol] = colour(s.name);
+  const BACKGROUND = "#17191d";
+  const MAX_SQUARE = 28;
+
+  const replay = document.querySelector(".replay");
+  const canvas = document.getElementById("map");
+  const context = canvas.getContext("2d");
+  const label = document.getElementById("frame-label");
+  const slider = document.getElementById("slider");
+  const playButton = document.getElementById("play");
+  const speed = document.getElementById("speed");
+  const plots = Array.from(document.querySelectorAll(".plot"));
+
+  let current = 0;
+  let timer = null;
+  let square = 12;
+
+  // The squares as large as the replay's width allows, drawn at the screen's pixel density.
+  function layOut() {
+    const room = replay.clientWidth - 20;  // the map's frame has 10px of padding each side
+    square = Math.max(4, Math.min(MAX_SQUARE, Math.floor(room / width)));
+    const ratio = window.devicePixelRatio || 1;
+    canvas.style.width = width * square + "px";
+    canvas.style.height = height * square + "px";
+    canvas.width = Math.round(width * square * ratio);
+    canvas.height = Math.round(height * square * ratio);
+    context.setTransform(ratio, 0, 0, ratio, 0, 0);
+  }
+
+  function draw(frame) {
+    context.fillStyle = BACKGROUND;
+    context.fillRect(0, 0, width * square, height * square);
+    const letters = square >= 11;
+    context.font = "bold " + Math.floor(square * 0.7) + "px ui-monospace, 'DejaVu Sans Mono', monospace";
+    context.textAlign = "center";
+    context.textBaseline = "middle";
+    frame.rows.forEach((row, y) => {
+      for (let x = 0; x < row.length; x++) {
+        const symbol = row[x];
+        if (symbol === " ") continue;
+        context.fillStyle = FILL[symbol];
+        context.fillRect(x * square + 1, y * square + 1, square - 2, square - 2);
+        if (letters) {
+          context.fillStyle = "#ffffff";
+          context.fillText(symbol, x * square + square / 2, y * square + square / 2 + 1);
+        }
+      }
+    });
+  }
+
+  function describe(frame, index) {
+    const where = frame.generation === 0
+      ? "Start: the empty world, before generation 1"
+      : "Generation " + frame.generation + ", round " + frame.round;
+    const counts = STRATEGIES.map((s) =>
+      '<span class="count"><b style="background:var(--' + s.name + ')">' + s.symbol + "</b>" +
+      frame.living[s.name] + " " + s.name + "</span>").join("");
+    label.innerHTML = where + ' <span class="count">(map ' + (index + 1) + " of " + frames.length +
+      ")</span><br>Living:" + counts;
+  }
+
+  // Puts a line over each chart at the frame's generation; none for the empty world.
+  function mark(generation) {
+    for (const plot of plots) {
+      const marker = plot.querySelector(".marker");
+      if (generation < 1) {
+        marker.hidden = true;
+        continue;
+      }
+      const d = plot.dataset;
+      const left = +d.left, right = +d.right, top = +d.top, bottom = +d.bottom;
+      const along = (generation - +d.firstX) / (+d.lastX - +d.firstX);
+      marker.style.left = (left + along * (right - left)) * 100 + "%";
+      marker.style.top = (1 - top) * 100 + "%";
+      marker.style.height = (top - bottom) * 100 + "%";
+      marker.hidden = false;
+    }
+  }
+
+  function show(index) {
+    current = Math.max(0, Math.min(frames.length - 1, index));
+    const frame = frames[current];
+    draw(frame);
+    describe(frame, current);
+    mark(frame.generation);
+    slider.value = String(current);
+    replay.dataset.frame = String(current);
+  }
+
+  function pause() {
+    if (timer !== null) clearInterval(timer);
+    timer = null;
+    playButton.innerHTML = "&#9654; Play";
+    replay.dataset.playing = "false";
+  }
+
+  function play() {
+    if (current >= frames.length - 1) show(0);
+    if (timer !== null) clearInterval(timer);
+    timer = setInterval(() => {
+      if (current >= frames.length - 1) pause();
+      else show(current + 1);
+    }, 1000 / Number(speed.value));
+    playButton.innerHTML = "&#10074;&#10074; Pause";
+    replay.dataset.playing = "true";
+  }
+
+  const toggle = () => (timer === null ? play() : pause());
+  const step = (by) => {
+    pause();
+    show(current + by);
+  };
+
+  playButton.addEventListener("click", toggle);
+  document.getElementById("step-back").addEventListener("click", () => step(-1));
+  document.getElementById("step-forward").addEventListener("click", () => step(1));
+  slider.addEventListener("input", () => {
+    pause();
+    show(Number(slider.value));
+  });
+  speed.addEventListener("change", () => {
+    if (timer !== null) play();
+  });
+  // Caught before any control sees them, so that a focused button or slider
+  // does not act on the same key a second time.
+  const KEYS = { " ": toggle, ArrowLeft: () => step(-1), ArrowRight: () => step(1) };
+  document.addEventListener("keydown", (event) => {
+    const action = KEYS[event.key];
+    if (!action || event.target === speed || event.altKey || event.ctrlKey || event.metaKey) return;
+    event.preventDefault();
+    if (!event.repeat || event.key !== " ") action();
+  }, true);
+  document.addEventListener("keyup", (event) => {
+    if (event.key === " " && event.target !== speed) event.preventDefault();
+  }, true);
+  window.addEventListener("resize", () => {
+    layOut();
+    show(current);
+  });
+
+  // A link may name a map to start at: page.html#map=120 (counted from 1).
+  const named = /^#map=(\d+)$/.exec(window.location.hash);
+  layOut();
+  show(named ? Number(named[1]) - 1 : 0);
+  replay.dataset.ready = String(performance.now());
+})();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "page/run_record.h"
+#include "run/run_observer.h"
+
+// Writes down a run for its report: every map the console draws (the empty
+// world first, then the world after each round), with the living hunters per
+// strategy, and both censuses of every generation.
+class RunRecorder final : public RunObserver {
+ public:
+  void runStarted(const RunParameters& parameters, uint32_t seed, const World& world) override;
+  void openingCensus(int32_t generation, const GenerationStats& stats) override;
+  void roundEnded(int32_t generation, int32_t round, const World& world) override;
+  void closingCensus(int32_t generation, const GenerationStats& stats) override;
+  void runEnded(const RunEnd& end) override { record_.end = end; }
+
+  const RunRecord& record() const { return record_; }
+
+ private:
+  void addFrame(int32_t generation, int32_t round, const World& world);
+
+  RunRecord record_;
+};
