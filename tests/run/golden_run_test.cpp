@@ -25,7 +25,7 @@ TEST(GoldenRun, RecordedRunsAreReplayedByteForByte) {
 
     EXPECT_EQ(errors.str(), "");
     EXPECT_EQ(out.str(), golden.console);
-    EXPECT_EQ(readFile(directory.path() / "gen_output.dat"), golden.report);
-    EXPECT_EQ(readFile(directory.path() / "log_output.dat"), golden.log);
+    EXPECT_EQ(readTextFile(directory.path() / "gen_output.dat"), golden.report);
+    EXPECT_EQ(readTextFile(directory.path() / "log_output.dat"), golden.log);
   }
 }
