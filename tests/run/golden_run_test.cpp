@@ -1,5 +1,5 @@
 // Whole runs through the program's own driver, checked byte for byte against
-// runs recorded under tests/golden/.
+// runs recorded under tests/golden/ (the files as this platform writes text).
 
 #include <gtest/gtest.h>
 

@@ -70,19 +70,23 @@ inline constexpr std::string_view TEXT_LINE_END = "\n";
 inline std::string readTextFile(const std::filesystem::path& file) {
   const std::string bytes = readFile(file);
   std::string text;
+  size_t misendedLines = 0;
   size_t start = 0;
   for (size_t end = bytes.find('\n'); end != std::string::npos; end = bytes.find('\n', start)) {
     std::string_view line(bytes.data() + start, end + 1 - start);
     if (line.ends_with(TEXT_LINE_END)) {
       line.remove_suffix(TEXT_LINE_END.size());
     } else {
-      ADD_FAILURE() << file << ": a line is not ended as a text file's lines are: " << line;
+      ++misendedLines;
       line.remove_suffix(1);
     }
     text.append(line).push_back('\n');
     start = end + 1;
   }
   text.append(bytes, start);
+  if (misendedLines > 0) {
+    ADD_FAILURE() << file << ": " << misendedLines << " lines not ended as text file lines are";
+  }
   return text;
 }
 
