@@ -11,8 +11,8 @@
 // Standard output during the run: the map is the only thing written there.
 struct Console {
   std::ostream& out;
-  // Clear the screen before each map; only a terminal has a screen to clear,
-  // so that redirected output holds the maps alone.
+  // Clear the screen before each map; only a terminal that reads escape codes
+  // has a screen to clear, so that redirected output holds the maps alone.
   bool clearsScreen;
 };
 

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   }
   const auto seed = command.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
   std::ios::sync_with_stdio(false);
-  Console console{std::cout, isStandardOutputTerminal()};
+  Console console{std::cout, prepareTerminal()};
   try {
     return runProgram(std::cin, console, std::cerr, {}, seed);
   } catch (const std::bad_alloc&) {

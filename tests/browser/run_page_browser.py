@@ -231,7 +231,10 @@ class ReplayTest(PageTestCase):
         data = self.open(page)
         self.driver.find_element(By.CSS_SELECTOR, "#speed option[value='25']").click()
         self.driver.find_element(By.ID, "play").click()
-        time.sleep(0.6)
+        # Wait for a few maps rather than a fixed time: a busy machine slows the timers.
+        deadline = time.monotonic() + 20
+        while self.frame() < 5 and time.monotonic() < deadline:
+            time.sleep(0.05)
         self.assertEqual(self.replay().get_attribute("data-playing"), "true")
         self.driver.find_element(By.ID, "play").click()
         stopped = self.frame()
@@ -243,7 +246,10 @@ class ReplayTest(PageTestCase):
         self.show(len(data["frames"]) - 3)
         self.driver.find_element(By.CSS_SELECTOR, "#speed option[value='100']").click()
         self.driver.find_element(By.ID, "play").click()
-        time.sleep(0.5)
+        deadline = time.monotonic() + 20
+        while self.frame() < len(data["frames"]) - 1 and time.monotonic() < deadline:
+            time.sleep(0.05)
+        time.sleep(0.2)  # past the last map, play must stop rather than wrap
         self.assertEqual(self.frame(), len(data["frames"]) - 1)
         self.assertEqual(self.replay().get_attribute("data-playing"), "false")
         self.assert_no_errors()

@@ -65,9 +65,9 @@ TEST_F(RunPage, NeedsNothingFromOutside) {
 
 TEST_F(RunPage, ShowsTheReplayCommandAndTheParameters) {
   const std::string html = runPageHtml({record_, charts_});
-  EXPECT_NE(html.find("<code>hunters --seed 2478733140 &lt; answers.txt</code>"),
+  EXPECT_NE(html.find("<code>hunters --seed 3069571833 &lt; answers.txt</code>"),
             std::string::npos);
-  EXPECT_NE(html.find("<code>5 6 11 0 5 6 2 2 1 1 -1 3 17 4 5 0</code>"), std::string::npos);
+  EXPECT_NE(html.find("<code>7 3 5 5 1 2 1 2 0 -1 1 2 22 4 5 0</code>"), std::string::npos);
   EXPECT_NE(html.find("<th>attack_offset</th><th>share_offset</th>"), std::string::npos);
 }
 

@@ -1,5 +1,5 @@
 // Whole runs through the program's own driver, checked byte for byte against
-// runs recorded under tests/golden/.
+// runs recorded under tests/golden/ (the files as this platform writes text).
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ TEST(GoldenRun, RecordedRunsAreReplayedByteForByte) {
 
     EXPECT_EQ(errors.str(), "");
     EXPECT_EQ(out.str(), golden.console);
-    EXPECT_EQ(readFile(directory.path() / "gen_output.dat"), golden.report);
-    EXPECT_EQ(readFile(directory.path() / "log_output.dat"), golden.log);
+    EXPECT_EQ(readTextFile(directory.path() / "gen_output.dat"), golden.report);
+    EXPECT_EQ(readTextFile(directory.path() / "log_output.dat"), golden.log);
   }
 }

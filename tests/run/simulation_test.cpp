@@ -54,7 +54,7 @@ TEST(Simulation, LoneHunterOverTwoGenerationsWritesTheExactLogAndReport) {
   const RunResult run = simulate(loneHunter(), directory, 42);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(readFile(directory.path() / "log_output.dat"), quietLog(2, 2));
+  EXPECT_EQ(readTextFile(directory.path() / "log_output.dat"), quietLog(2, 2));
 
   // Creation draws its power, then its first strategy; it eats nothing, ends
   // each generation with 5 - 2 food and survives, so nothing else changes.
@@ -78,7 +78,7 @@ TEST(Simulation, LoneHunterOverTwoGenerationsWritesTheExactLogAndReport) {
     }
     report += "Overall Average Power: " + powerText + "\nTotal Survival Rate: 100%\n\n\n";
   }
-  EXPECT_EQ(readFile(directory.path() / "gen_output.dat"), report);
+  EXPECT_EQ(readTextFile(directory.path() / "gen_output.dat"), report);
 
   // The empty world, one map per round, then the closing newline.
   const std::string letter = strategy == 0 ? "A" : (strategy == 1 ? "S" : "H");
@@ -100,13 +100,13 @@ TEST(Simulation, ExtinctionInAMiddleGenerationEndsTheRunThere) {
   for (uint32_t seed = 1; seed < 500; ++seed) {
     const TemporaryDirectory directory;
     const RunResult run = simulate(p, directory, seed);
-    const std::string report = readFile(directory.path() / "gen_output.dat");
+    const std::string report = readTextFile(directory.path() / "gen_output.dat");
     if (report.find("***Generation 2***") == std::string::npos ||
         report.find("extinction") == std::string::npos ||
         report.find("***Generation 3***") != std::string::npos) {
       continue;
     }
-    EXPECT_EQ(readFile(directory.path() / "log_output.dat"), quietLog(2, 1));
+    EXPECT_EQ(readTextFile(directory.path() / "log_output.dat"), quietLog(2, 1));
     const std::string ending =
         "Total Survival Rate: 0%\n\n\nSimulation ended due to total extinction of all agents.\n";
     EXPECT_EQ(report.substr(report.size() - ending.size()), ending);
@@ -122,7 +122,7 @@ TEST(Simulation, EveryRoundRunsAfterAllHaveDied) {
   const RunParameters p = answered({3, 3, 4, 0, 1, 0, 1, 0, 0, 0, 0, 1, 10, 3, 3, 0});
   const TemporaryDirectory directory;
   const RunResult run = simulate(p, directory, 3);
-  const std::string log = readFile(directory.path() / "log_output.dat");
+  const std::string log = readTextFile(directory.path() / "log_output.dat");
   // Whatever meetings happen, hunters holding 0 food keep 0, so all starve in round 1.
   EXPECT_NE(log.find("**Round 3 starting...**\n**...Round 3 ending.**\n\n*****...Generation 1 "
                      "ending.*****\n*****...ending the simulation*****\n"),
@@ -135,7 +135,7 @@ TEST(Simulation, UnopenableReportLeavesTheLogWholeAndFailsTheRun) {
   const TemporaryDirectory directory;
   std::filesystem::create_directory(directory.path() / "gen_output.dat");
   const RunResult run = simulate(loneHunter(), directory, 8);
-  EXPECT_EQ(readFile(directory.path() / "log_output.dat"), quietLog(2, 2));
+  EXPECT_EQ(readTextFile(directory.path() / "log_output.dat"), quietLog(2, 2));
   EXPECT_EQ(run.errors, "hunters: warning: could not open gen_output.dat for writing\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(countLines(run.console), 3 * 5 + 1);
@@ -146,8 +146,8 @@ TEST(Simulation, FilesAreTruncatedByEveryRun) {
   writeFile(directory.path() / "gen_output.dat", std::string(5000, 'x'));
   writeFile(directory.path() / "log_output.dat", std::string(5000, 'y'));
   simulate(loneHunter(), directory, 8);
-  EXPECT_EQ(readFile(directory.path() / "log_output.dat"), quietLog(2, 2));
-  EXPECT_EQ(readFile(directory.path() / "gen_output.dat").find('x'), std::string::npos);
+  EXPECT_EQ(readTextFile(directory.path() / "log_output.dat"), quietLog(2, 2));
+  EXPECT_EQ(readTextFile(directory.path() / "gen_output.dat").find('x'), std::string::npos);
 }
 
 TEST(Program, EndOfInputDuringTheDialogueLeavesEarlierFilesUntouched) {

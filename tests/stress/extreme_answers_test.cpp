@@ -139,7 +139,7 @@ TEST(ExtremeAnswers, RunsOnTheEdgesOfEveryBoundFinishWithoutAWrappedValue) {
     Console console{out, false};
     ASSERT_EQ(runProgram(in, console, errors, directory.path(), 77), 0) << errors.str();
 
-    const std::string log = readFile(directory.path() / "log_output.dat");
+    const std::string log = readTextFile(directory.path() / "log_output.dat");
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), '\n');
     EXPECT_TRUE(log.ends_with("*****...ending the simulation*****\n"));
@@ -170,7 +170,7 @@ TEST(ExtremeAnswers, RunsOnTheEdgesOfEveryBoundFinishWithoutAWrappedValue) {
     EXPECT_LE(figures.food.highest, INT32_TOP);
 
     const std::vector<GenerationReport> report =
-        readReport(readFile(directory.path() / "gen_output.dat"));
+        readReport(readTextFile(directory.path() / "gen_output.dat"));
     ASSERT_FALSE(report.empty());
     for (const GenerationReport& g : report) expectCensusAddsUp(g, c.hunterCount, c.highestPower);
     if (c.someoneSurvivesEveryGeneration) {

@@ -39,14 +39,14 @@ TEST(Soak, TheLargestCrowdedWorldRunsHundredsOfRoundsAndStaysWhole) {
   EXPECT_EQ(std::count(maps.begin(), maps.end(), '\n'), 301 * 22 + 1);
   EXPECT_EQ(maps.find_first_not_of(" +ASHN\n"), std::string::npos);
 
-  const std::string log = readFile(directory.path() / "log_output.dat");
+  const std::string log = readTextFile(directory.path() / "log_output.dat");
   EXPECT_TRUE(
       log.ends_with("**...Round 150 ending.**\n\n*****...Generation 2 ending.*****\n"
                     "*****...ending the simulation*****\n"));
   EXPECT_NE(log.find(" attacks hunter "), std::string::npos);
 
   const std::vector<GenerationReport> report =
-      readReport(readFile(directory.path() / "gen_output.dat"));
+      readReport(readTextFile(directory.path() / "gen_output.dat"));
   ASSERT_EQ(report.size(), 2u);
   for (const GenerationReport& g : report) {
     expectCensusAddsUp(g, 1200, 100);

@@ -1,9 +1,9 @@
-#include "run/platform.h"
-
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
+
+#include "run/platform.h"
 
 void pauseFor(int32_t milliseconds) {
   if (milliseconds <= 0) return;
@@ -11,3 +11,6 @@ void pauseFor(int32_t milliseconds) {
 }
 
 bool isStandardOutputTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+// Terminals here read escape codes as they come.
+bool prepareTerminal() { return isStandardOutputTerminal(); }

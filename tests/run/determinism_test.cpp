@@ -32,8 +32,8 @@ RunOutput runSeeded(uint32_t seed, const std::string& answers) {
   result.status = runProgram(in, console, errors, directory.path(), seed);
   result.console = out.str();
   result.errors = errors.str();
-  result.report = readFile(directory.path() / "gen_output.dat");
-  result.log = readFile(directory.path() / "log_output.dat");
+  result.report = readTextFile(directory.path() / "gen_output.dat");
+  result.log = readTextFile(directory.path() / "log_output.dat");
   return result;
 }
 
