@@ -53,6 +53,8 @@ bool OutputFiles::close(std::ostream& errors) {
 }
 
 OutputFiles::Outcome OutputFiles::outcomeOf(const File& file) const {
-  return {file.name, std::filesystem::absolute(directory_ / file.name), file.opened,
-          file.openFailure, file.whole};
+  std::error_code unknownDirectory;
+  std::filesystem::path path = std::filesystem::absolute(directory_ / file.name, unknownDirectory);
+  if (unknownDirectory) path = directory_ / file.name;
+  return {file.name, path, file.opened, file.openFailure, file.whole};
 }
