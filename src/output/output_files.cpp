@@ -40,8 +40,7 @@ void OutputFiles::open(File& file) {
   // The stream does not say why; the system call under it left the reason in errno.
   file.openFailure = errno != 0 ? lastFailureReason() : "unknown reason";
   if (warnAtOnce_ != nullptr) {
-    (Line() << "hunters: warning: cannot open " << file.name << ": " << file.openFailure
-            << "; the run goes on without it")
+    (Line() << "hunters: warning: cannot open " << file.name << ": " << file.openFailure)
         .writeTo(*warnAtOnce_);
   }
 }

@@ -69,20 +69,29 @@ bool isUtf8(std::string value) {
   return value.find("utf-8") != std::string::npos || value.find("utf8") != std::string::npos;
 }
 
-std::string roundStatusWithTotal(const RoundStatus& status, int32_t total,
+std::string counted(int32_t count, const char* thing) {
+  return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+StatusLines roundStatusWithTotal(const RoundStatus& status, int32_t total,
                                  const TerminalLook& look) {
-  std::string line = "Generation " + std::to_string(status.generation) + " of " +
-                     std::to_string(status.generationCount) + " | round " +
-                     std::to_string(status.round) + " of " + std::to_string(status.roundCount) +
-                     " | " + std::to_string(total) + " alive:";
+  StatusLines lines{"Generation " + std::to_string(status.generation) + " of " +
+                        std::to_string(status.generationCount) + ", round " +
+                        std::to_string(status.round) + " of " + std::to_string(status.roundCount) +
+                        " | seed " + std::to_string(status.seed),
+                    std::to_string(total) + " alive:"};
   for (size_t s = 0; s < STRATEGY_LETTERS.size(); ++s) {
-    line += ' ';
-    if (look.colour) line += STRATEGY_COLOURS[s];
-    line += STRATEGY_LETTERS[s];
-    if (look.colour) line += PLAIN;
-    line += ' ' + std::to_string(status.living.byStrategy[s]);
+    lines[1] += s == 0 ? " " : "  ";
+    if (look.colour) lines[1] += STRATEGY_COLOURS[s];
+    lines[1] += STRATEGY_LETTERS[s];
+    if (look.colour) lines[1] += PLAIN;
+    lines[1] += ' ' + std::to_string(status.living.byStrategy[s]);
   }
-  return line + " | seed " + std::to_string(status.seed);
+  return lines;
+}
+
+int32_t widest(const StatusLines& lines) {
+  return std::max(visibleWidth(lines[0]), visibleWidth(lines[1]));
 }
 
 }  // namespace
@@ -110,12 +119,15 @@ LivingCounts countLiving(std::span<const Hunter> hunters) {
   return counts;
 }
 
-std::string emptyWorldStatus(int32_t generationCount, uint32_t seed) {
-  return "The empty world, before generation 1 of " + std::to_string(generationCount) + " | seed " +
-         std::to_string(seed);
+StatusLines emptyWorldStatus(const RunParameters& parameters, uint32_t seed) {
+  return {"The empty world, before generation 1 of " + std::to_string(parameters.generationCount) +
+              " | seed " + std::to_string(seed),
+          counted(parameters.hunterCount, "hunter") + " and " +
+              counted(parameters.foodCellCount, "food cell") +
+              " are placed as each generation starts"};
 }
 
-std::string roundStatus(const RoundStatus& status, const TerminalLook& look) {
+StatusLines roundStatus(const RoundStatus& status, const TerminalLook& look) {
   return roundStatusWithTotal(status, status.living.total(), look);
 }
 
@@ -150,15 +162,16 @@ int32_t visibleWidth(std::string_view text) {
 TerminalSize sizeNeeded(const RunParameters& parameters, uint32_t seed) {
   // The widest round status: the last round of the last generation, with
   // every count as wide as the number of hunters.
-  RoundStatus widest{parameters.generationCount,
-                     parameters.generationCount,
-                     parameters.roundCount,
-                     parameters.roundCount,
-                     {},
-                     seed};
-  widest.living.byStrategy.fill(parameters.hunterCount);
+  RoundStatus last{parameters.generationCount,
+                   parameters.generationCount,
+                   parameters.roundCount,
+                   parameters.roundCount,
+                   {},
+                   seed};
+  last.living.byStrategy.fill(parameters.hunterCount);
   const int32_t statusWidth =
-      std::max(visibleWidth(roundStatusWithTotal(widest, parameters.hunterCount, {})),
-               visibleWidth(emptyWorldStatus(parameters.generationCount, seed)));
-  return {std::max(parameters.worldWidth + 2, statusWidth), parameters.worldHeight + 4};
+      std::max(widest(roundStatusWithTotal(last, parameters.hunterCount, {})),
+               widest(emptyWorldStatus(parameters, seed)));
+  // The frame's two edges, the two status lines and the cursor's line.
+  return {std::max(parameters.worldWidth + 2, statusWidth), parameters.worldHeight + 5};
 }

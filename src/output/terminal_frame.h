@@ -42,8 +42,12 @@ struct LivingCounts {
 };
 LivingCounts countLiving(std::span<const Hunter> hunters);
 
-// The status line under the empty world, before the first generation.
-std::string emptyWorldStatus(int32_t generationCount, uint32_t seed);
+// The status under the map, in two lines: where the run stands, then who is
+// alive, so that it fits 80 columns however long the run.
+using StatusLines = std::array<std::string, 2>;
+
+// The status under the empty world, before the first generation.
+StatusLines emptyWorldStatus(const RunParameters& parameters, uint32_t seed);
 
 // Where a run stands at the end of a round.
 struct RoundStatus {
@@ -54,8 +58,8 @@ struct RoundStatus {
   LivingCounts living;
   uint32_t seed = 0;
 };
-// The status line under a round's map; its strategy letters in their map colours.
-std::string roundStatus(const RoundStatus& status, const TerminalLook& look);
+// The status under a round's map; its strategy letters in their map colours.
+StatusLines roundStatus(const RoundStatus& status, const TerminalLook& look);
 
 // The map in its frame, one string per screen line, colour codes included.
 std::vector<std::string> framedMap(const World& world, const TerminalLook& look);
@@ -65,6 +69,6 @@ std::vector<std::string> framedMap(const World& world, const TerminalLook& look)
 int32_t visibleWidth(std::string_view text);
 
 // The smallest terminal that shows every frame of a run without wrapping or
-// scrolling: the framed map, the widest status line the run can have, and the
+// scrolling: the framed map, the widest status the run can have, and the
 // line below it where the cursor waits.
 TerminalSize sizeNeeded(const RunParameters& parameters, uint32_t seed);

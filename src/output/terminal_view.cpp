@@ -24,14 +24,15 @@ void TerminalView::runStarted(const RunParameters& parameters, uint32_t seed, co
   const TerminalSize needed = sizeNeeded(parameters, seed);
   fits_ = size_.columns >= needed.columns && size_.rows >= needed.rows;
   if (!fits_) {
-    out_ << "hunters: this terminal is " << size_.columns << " columns by " << size_.rows
+    // On a fresh line: with the answers from a file, the last prompt's line is still open.
+    out_ << "\nhunters: this terminal is " << size_.columns << " columns by " << size_.rows
          << " rows; the map of this world needs " << needed.columns << " by " << needed.rows
          << ". The run goes on without the map: enlarge the terminal to watch the next one.\n"
          << std::flush;
     return;
   }
   hideCursor();
-  showFrame(framedMap(world, look_), emptyWorldStatus(parameters.generationCount, seed));
+  showFrame(framedMap(world, look_), emptyWorldStatus(parameters, seed));
 }
 
 void TerminalView::roundEnded(int32_t generation, int32_t round, const World& world) {
@@ -67,7 +68,7 @@ void TerminalView::showSummary(std::vector<OutputFiles::Outcome> files) {
   out_ << '\n' << summaryText(summary) << std::flush;
 }
 
-void TerminalView::showFrame(const std::vector<std::string>& mapLines, const std::string& status) {
+void TerminalView::showFrame(const std::vector<std::string>& mapLines, const StatusLines& status) {
   // The whole frame goes out in one write; each line overwrites the last
   // frame's, and what a shorter line leaves of it is cleared.
   std::string frame = cleared_ ? CURSOR_HOME : CLEAR_SCREEN;
@@ -78,7 +79,7 @@ void TerminalView::showFrame(const std::vector<std::string>& mapLines, const std
     frame += '\n';
   };
   for (const std::string& line : mapLines) addLine(line);
-  addLine(status);
+  for (const std::string& line : status) addLine(line);
   frame += CLEAR_BELOW;
   out_ << frame << std::flush;
   pauseFor(delay_);

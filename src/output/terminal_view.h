@@ -42,7 +42,7 @@ class TerminalView final : public RunObserver {
   void showSummary(std::vector<OutputFiles::Outcome> files);
 
  private:
-  void showFrame(const std::vector<std::string>& mapLines, const std::string& status);
+  void showFrame(const std::vector<std::string>& mapLines, const StatusLines& status);
   void hideCursor();
   void showCursor();
 

@@ -64,10 +64,10 @@ std::vector<std::string> framesIn(const std::string& shown) {
   return frames;
 }
 
-// The last line of a frame, as read.
+// The two status lines at the foot of a frame, as read.
 std::string statusOf(const std::string& frame) {
   const std::vector<std::string> lines = splitLines(plain(frame));
-  return lines.empty() ? "" : lines.back();
+  return lines.size() < 2 ? "" : lines[lines.size() - 2] + "\n" + lines.back();
 }
 
 // The status lines a run should show, worked out by running it here: the
@@ -79,7 +79,7 @@ class ExpectedStatus final : public RunObserver {
   void runStarted(const RunParameters& parameters, uint32_t seed, const World&) override {
     parameters_ = parameters;
     seed_ = seed;
-    lines.push_back(emptyWorldStatus(parameters.generationCount, seed));
+    add(emptyWorldStatus(parameters, seed));
   }
   void roundEnded(int32_t generation, int32_t round, const World& world) override {
     if (extinctionRound != 0) return;
@@ -90,11 +90,13 @@ class ExpectedStatus final : public RunObserver {
                              countLiving(world.hunters),
                              seed_};
     if (status.living.total() == 0) extinctionRound = round;
-    lines.push_back(roundStatus(status, {false, false}));
+    add(roundStatus(status, {false, false}));
   }
   int32_t extinctionRound = 0;
 
  private:
+  void add(const StatusLines& status) { lines.push_back(status[0] + "\n" + status[1]); }
+
   RunParameters parameters_;
   uint32_t seed_ = 0;
 };
@@ -171,16 +173,18 @@ TEST_F(Terminal, ARunIsRedrawnInPlaceWithItsStatusAndEndsWithASummary) {
   for (size_t f = 0; f < frames.size(); ++f) {
     SCOPED_TRACE("frame " + std::to_string(f));
     const std::vector<std::string> lines = splitLines(plain(frames[f]));
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines.front(), "┌─────┐");
     for (size_t row = 1; row <= 4; ++row) {
       EXPECT_EQ(lines[row].rfind("│", 0), 0u) << lines[row];
       EXPECT_EQ(visibleWidth(lines[row]), 7) << lines[row];
     }
     EXPECT_EQ(lines[5], "└─────┘");
-    EXPECT_EQ(lines[6], expected.lines[f]);
+    EXPECT_EQ(lines[6] + "\n" + lines[7], expected.lines[f]);
   }
-  EXPECT_EQ(statusOf(frames.front()), "The empty world, before generation 1 of 4 | seed 244652443");
+  EXPECT_EQ(statusOf(frames.front()),
+            "The empty world, before generation 1 of 4 | seed 244652443\n"
+            "6 hunters and 5 food cells are placed as each generation starts");
   EXPECT_NE(shown.find("\x1b[32m+"), std::string::npos) << "food is not green";
 
   // The summary: how it ended, the shares as the report counts them, the seed, the files.
@@ -220,7 +224,7 @@ TEST_F(Terminal, ColourUnlessNoColorIsSetOrTheTerminalIsDumb) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PseudoTerminal::Options options = answeredFrom(SMALL_RUN);
+    PseudoTerminal::Options options = answeredFrom(SMALL_RUN, {"--seed", "9"});
     for (const auto& [name, value] : c.environment) options.environment[name] = value;
     PseudoTerminal terminal = start(options);
     EXPECT_TRUE(endedWith(terminal.finish(std::chrono::seconds(60)), 0));
@@ -229,14 +233,14 @@ TEST_F(Terminal, ColourUnlessNoColorIsSetOrTheTerminalIsDumb) {
     for (const char* colour : {"\x1b[32m", "\x1b[1;3"}) {
       EXPECT_EQ(shown.find(colour) != std::string::npos, c.colour) << "colour code " << colour + 1;
     }
-    EXPECT_EQ(plain(shown).find("Generation 2 of 2 | round 3 of 3 | 6 alive: A "),
-              plain(shown).rfind("Generation 2 of 2 | round 3 of 3 | 6 alive: A "));
+    EXPECT_NE(plain(shown).find("Generation 2 of 2, round 3 of 3 | seed 9\n6 alive: A "),
+              std::string::npos);
   }
 }
 
 TEST_F(Terminal, ATerminalTooSmallIsToldSoBeforeTheRunAndShownNoMap) {
-  // The frame needs 7 x 8; the widest status line,
-  // "Generation 2 of 2 | round 3 of 3 | 6 alive: A 6 S 6 H 6 N 6 | seed 9", 68 columns.
+  // The frame needs 7 x 9; the widest status line,
+  // "6 hunters and 3 food cells are placed as each generation starts", 63 columns.
   PseudoTerminal::Options options = answeredFrom(SMALL_RUN, {"--seed", "9"});
   options.columns = 20;
   options.rows = 10;
@@ -244,7 +248,7 @@ TEST_F(Terminal, ATerminalTooSmallIsToldSoBeforeTheRunAndShownNoMap) {
   EXPECT_TRUE(endedWith(terminal.finish(std::chrono::seconds(60)), 0));
   const std::string& shown = terminal.output();
   const std::string told =
-      "hunters: this terminal is 20 columns by 10 rows; the map of this world needs 68 by 8. "
+      "hunters: this terminal is 20 columns by 10 rows; the map of this world needs 63 by 9. "
       "The run goes on without the map: enlarge the terminal to watch the next one.\r\n";
   EXPECT_EQ(occurrences(shown, told), 1u) << shown;
   EXPECT_EQ(shown.find('\x1b'), std::string::npos) << "an escape sequence was sent";
@@ -306,7 +310,7 @@ TEST_F(Terminal, ExtinctionEndsTheMapsAndTheSummarySaysWhere) {
   EXPECT_EQ(frames.size(),
             1u + 5u * (generations - 1) + static_cast<size_t>(expected.extinctionRound));
   for (size_t f = 0; f < frames.size(); ++f) EXPECT_EQ(statusOf(frames[f]), expected.lines[f]);
-  EXPECT_NE(statusOf(frames.back()).find("| 0 alive:"), std::string::npos);
+  EXPECT_NE(statusOf(frames.back()).find("\n0 alive:"), std::string::npos);
   const std::string g = std::to_string(generations);
   EXPECT_NE(plain(shown).find("\nEvery hunter was dead by round " +
                               std::to_string(expected.extinctionRound) + " of generation " + g +
@@ -362,12 +366,12 @@ TEST_F(Terminal, AFileThatCannotBeOpenedIsSaidWithItsReasonBeforeTheFirstRoundIs
 
     // Said at once, with the reason: after the empty world, before round 1.
     const size_t emptyWorld = shown.find("The empty world");
-    const size_t firstRound = shown.find("Generation 1 of 2 | round 1 of 3");
+    const size_t firstRound = shown.find("Generation 1 of 2, round 1 of 3");
     ASSERT_NE(emptyWorld, std::string::npos);
     ASSERT_NE(firstRound, std::string::npos);
     for (const char* name : c.unopened) {
-      const std::string warning = std::string("hunters: warning: cannot open ") + name + ": " +
-                                  c.reason + "; the run goes on without it\r\n";
+      const std::string warning =
+          std::string("hunters: warning: cannot open ") + name + ": " + c.reason + "\r\n";
       const size_t warned = shown.find(warning);
       ASSERT_NE(warned, std::string::npos) << shown;
       EXPECT_GT(warned, emptyWorld);

@@ -34,11 +34,9 @@ TEST(OutputFiles, AFileThatCannotBeOpenedIsNamedAtOnceWithTheSystemsReason) {
     std::ostringstream atOnce, atClose;
     OutputFiles files(directory, &atOnce);
     files.open();
-    std::string expected = "hunters: warning: cannot open gen_output.dat: " + c.reason +
-                           "; the run goes on without it\n";
+    std::string expected = "hunters: warning: cannot open gen_output.dat: " + c.reason + "\n";
     if (!c.logOpens) {
-      expected += "hunters: warning: cannot open log_output.dat: " + c.reason +
-                  "; the run goes on without it\n";
+      expected += "hunters: warning: cannot open log_output.dat: " + c.reason + "\n";
     }
     EXPECT_EQ(atOnce.str(), expected);
 

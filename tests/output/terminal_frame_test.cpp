@@ -98,15 +98,25 @@ TEST(TerminalFrame, CountsTheLivingByStrategyWithUndecidedApart) {
   EXPECT_EQ(living.total(), 4) << "the dead attacker is not counted";
 }
 
-TEST(TerminalFrame, StatusLinesSayWhereTheRunStands) {
-  EXPECT_EQ(emptyWorldStatus(4, 42), "The empty world, before generation 1 of 4 | seed 42");
+TEST(TerminalFrame, StatusLinesSayWhereTheRunStandsAndWhoIsAlive) {
+  // 6 hunters, 3 food cells, 4 generations.
+  const RunParameters parameters = answered({5, 4, 6, 3, 5, 10, 0, 0, 0, 0, 0, 3, 10, 4, 3, 0});
+  EXPECT_EQ(emptyWorldStatus(parameters, 42),
+            (StatusLines{"The empty world, before generation 1 of 4 | seed 42",
+                         "6 hunters and 3 food cells are placed as each generation starts"}));
+  RunParameters lone = parameters;
+  lone.hunterCount = lone.foodCellCount = 1;
+  EXPECT_EQ(emptyWorldStatus(lone, 42)[1],
+            "1 hunter and 1 food cell are placed as each generation starts");
+
   const RoundStatus status{2, 4, 3, 10, {{12, 15, 8, 2}}, 4294967295u};
   EXPECT_EQ(roundStatus(status, {false, false}),
-            "Generation 2 of 4 | round 3 of 10 | 37 alive: A 12 S 15 H 8 N 2 | seed 4294967295");
+            (StatusLines{"Generation 2 of 4, round 3 of 10 | seed 4294967295",
+                         "37 alive: A 12  S 15  H 8  N 2"}));
   // With colour, the letters take their map colours and act as the legend.
-  EXPECT_EQ(roundStatus(status, {true, false}),
-            "Generation 2 of 4 | round 3 of 10 | 37 alive: \x1b[1;31mA\x1b[0m 12 "
-            "\x1b[1;34mS\x1b[0m 15 \x1b[1;35mH\x1b[0m 8 \x1b[1mN\x1b[0m 2 | seed 4294967295");
+  EXPECT_EQ(roundStatus(status, {true, false})[1],
+            "37 alive: \x1b[1;31mA\x1b[0m 12  \x1b[1;34mS\x1b[0m 15  \x1b[1;35mH\x1b[0m 8  "
+            "\x1b[1mN\x1b[0m 2");
 }
 
 TEST(TerminalFrame, VisibleWidthSkipsEscapesAndCountsCharactersNotBytes) {
@@ -126,20 +136,28 @@ TEST(TerminalFrame, VisibleWidthSkipsEscapesAndCountsCharactersNotBytes) {
 }
 
 TEST(TerminalFrame, SizeNeededHoldsTheFrameTheWidestStatusAndTheCursorLine) {
-  // The largest world: its frame is wider than any status line.
-  EXPECT_EQ(sizeNeeded(answered({75, 22, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0}), 7).columns,
-            77);
-  EXPECT_EQ(sizeNeeded(answered({75, 22, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0}), 7).rows, 26);
-  // A small world: the last round's status line, every count as wide as the
-  // hunters' number, sets the width.
+  // The largest world: its frame is wider than any status line, and its 22
+  // rows take 2 edges, 2 status lines and the cursor's line below them.
+  const RunParameters largest = answered({75, 22, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0});
+  EXPECT_EQ(sizeNeeded(largest, 7).columns, 77);
+  EXPECT_EQ(sizeNeeded(largest, 7).rows, 27);
+  // A small world: the empty world's second line, or the last round's first,
+  // sets the width.
   const RunParameters small = answered({5, 4, 20, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 100, 7, 0});
-  const std::string widest =
-      "Generation 100 of 100 | round 7 of 7 | 20 alive: A 20 S 20 H 20 N 20 | seed 123456";
-  EXPECT_EQ(sizeNeeded(small, 123456).columns, static_cast<int32_t>(widest.size()));
-  EXPECT_EQ(sizeNeeded(small, 123456).rows, 8);
+  const std::string emptyWorld = "20 hunters and 0 food cells are placed as each generation starts";
+  EXPECT_EQ(sizeNeeded(small, 1).columns, static_cast<int32_t>(emptyWorld.size()));
+  EXPECT_EQ(sizeNeeded(small, 1).rows, 9);
+  RunParameters long_ = small;
+  long_.generationCount = 2000000;
+  long_.roundCount = 1000000;
+  const std::string lastRound =
+      "Generation 2000000 of 2000000, round 1000000 of 1000000 | seed 4294967295";
+  EXPECT_EQ(sizeNeeded(long_, 4294967295u).columns, static_cast<int32_t>(lastRound.size()));
   // Every status line the run can show fits.
   for (int32_t a = 0; a <= 20; a += 5) {
-    const RoundStatus status{100, 100, 7, 7, {{a, 20 - a, 0, 0}}, 123456};
-    EXPECT_LE(visibleWidth(roundStatus(status, {true, true})), sizeNeeded(small, 123456).columns);
+    const RoundStatus status{100, 100, 7, 7, {{a, 20 - a, 0, 0}}, 1};
+    for (const std::string& line : roundStatus(status, {true, true})) {
+      EXPECT_LE(visibleWidth(line), sizeNeeded(small, 1).columns) << line;
+    }
   }
 }

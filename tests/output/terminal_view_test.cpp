@@ -51,7 +51,8 @@ TEST(TerminalView, RedrawsInPlaceAfterOneClearWithTheCursorHiddenUntilTheSummary
             out.find("+------+\x1b[K\n") + 12)
       << "the empty world comes first";
   EXPECT_NE(out.find("The empty world, before generation 1 of 2 | seed 5"), std::string::npos);
-  EXPECT_NE(out.find("Generation 2 of 2 | round 3 of 3 | 4 alive:"), std::string::npos);
+  EXPECT_NE(out.find("Generation 2 of 2, round 3 of 3 | seed 5\x1b[K\n4 alive:"),
+            std::string::npos);
   const size_t shown = out.find(SHOW_CURSOR);
   ASSERT_NE(shown, std::string::npos);
   EXPECT_GT(shown, out.rfind("\x1b[J"));
@@ -63,7 +64,8 @@ TEST(TerminalView, StopsDrawingOnceEveryHunterIsDead) {
   const std::string out = watch(STARVING, {80, 24});
   // The empty world and round 1, in which all died; not rounds 2 to 5.
   EXPECT_EQ(occurrences(out, CURSOR_HOME), 2u);
-  EXPECT_NE(out.find("Generation 1 of 3 | round 1 of 5 | 0 alive:"), std::string::npos);
+  EXPECT_NE(out.find("Generation 1 of 3, round 1 of 5 | seed 5\x1b[K\n0 alive:"),
+            std::string::npos);
   EXPECT_EQ(out.find("round 2 of 5"), std::string::npos);
   EXPECT_NE(out.find("Every hunter was dead by round 1 of generation 1, so the run ended there, "
                      "after 1 of 3 generations.\n"),
@@ -71,19 +73,19 @@ TEST(TerminalView, StopsDrawingOnceEveryHunterIsDead) {
 }
 
 TEST(TerminalView, ATerminalTooSmallIsToldOnceAndShownNoMap) {
-  // The frame needs 8 x 7 and the widest status line 68 columns:
-  // "Generation 2 of 2 | round 3 of 3 | 4 alive: A 4 S 4 H 4 N 4 | seed 5".
-  const std::string out = watch(CALM, {67, 40}, 5);
-  EXPECT_EQ(out.rfind("hunters: this terminal is 67 columns by 40 rows; the map of this world "
-                      "needs 68 by 7. The run goes on without the map: enlarge the terminal to "
+  // The frame needs 8 x 8 and the widest status line 63 columns:
+  // "4 hunters and 2 food cells are placed as each generation starts".
+  const std::string out = watch(CALM, {62, 40}, 5);
+  EXPECT_EQ(out.rfind("\nhunters: this terminal is 62 columns by 40 rows; the map of this world "
+                      "needs 63 by 8. The run goes on without the map: enlarge the terminal to "
                       "watch the next one.\n\nAll 2 generations ran.\n",
                       0),
             0u)
       << out;
   EXPECT_EQ(out.find('\x1b'), std::string::npos);
 
-  EXPECT_EQ(watch(CALM, {68, 6}).find(CLEAR_SCREEN), std::string::npos) << "one row short";
-  EXPECT_NE(watch(CALM, {68, 7}).find(CLEAR_SCREEN), std::string::npos) << "just enough";
+  EXPECT_EQ(watch(CALM, {63, 7}).find(CLEAR_SCREEN), std::string::npos) << "one row short";
+  EXPECT_NE(watch(CALM, {63, 8}).find(CLEAR_SCREEN), std::string::npos) << "just enough";
 }
 
 TEST(TerminalView, AHoldShowsTheCursorForTheQuestionAndHidesItAgain) {
