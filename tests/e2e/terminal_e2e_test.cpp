@@ -134,7 +134,13 @@ class Terminal : public ::testing::Test {
   }
 
   PseudoTerminal start(const PseudoTerminal::Options& options) {
-    return PseudoTerminal(HUNTERS_EXECUTABLE, work(), options);
+    if (!options.withoutPrivileges) return PseudoTerminal(HUNTERS_EXECUTABLE, work(), options);
+    // The build may lie where an unprivileged user cannot go: a copy can be run.
+    const fs::path copy = root_.path() / "hunters";
+    fs::copy_file(HUNTERS_EXECUTABLE, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    return PseudoTerminal(copy, work(), options);
   }
 
   TemporaryDirectory root_;
