@@ -9,8 +9,9 @@ namespace {
 std::string howItEnded(const RunSummary& summary) {
   std::ostringstream text;
   if (summary.end.extinct) {
-    text << "Every hunter was dead by round " << summary.extinctionRound << " of generation "
-         << summary.end.generationsRun << ", so the run ended there, after "
+    // Two lines, each short enough for 80 columns.
+    text << "Extinction: every hunter was dead by round " << summary.extinctionRound
+         << " of generation " << summary.end.generationsRun << ".\nThe run ended there, after "
          << summary.end.generationsRun << " of " << summary.generationCount << " generations.\n";
   } else {
     text << "All " << summary.generationCount
@@ -48,8 +49,8 @@ std::string fileLine(const OutputFiles::Outcome& file) {
 
 std::string summaryText(const RunSummary& summary) {
   std::string text = howItEnded(summary) + finalShares(summary);
-  text += "Seed " + std::to_string(summary.seed) + ": hunters --seed " +
-          std::to_string(summary.seed) + " with the same answers replays this run.\n";
+  text += "Seed " + std::to_string(summary.seed) + " (hunters --seed " +
+          std::to_string(summary.seed) + " with the same answers replays it)\n";
   for (const OutputFiles::Outcome& file : summary.files) text += fileLine(file);
   return text;
 }

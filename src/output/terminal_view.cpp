@@ -27,7 +27,7 @@ void TerminalView::runStarted(const RunParameters& parameters, uint32_t seed, co
     // On a fresh line: with the answers from a file, the last prompt's line is still open.
     out_ << "\nhunters: this terminal is " << size_.columns << " columns by " << size_.rows
          << " rows; the map of this world needs " << needed.columns << " by " << needed.rows
-         << ". The run goes on without the map: enlarge the terminal to watch the next one.\n"
+         << ".\nThe run goes on without the map: enlarge the terminal to watch the next one.\n"
          << std::flush;
     return;
   }

@@ -210,8 +210,7 @@ TEST_F(Terminal, ARunIsRedrawnInPlaceWithItsStatusAndEndsWithASummary) {
   EXPECT_EQ(lines[3].substr(lines[3].find('(')) + lines[4].substr(lines[4].find('(')) +
                 lines[5].substr(lines[5].find('(')),
             shares);
-  EXPECT_EQ(lines[6],
-            "Seed 244652443: hunters --seed 244652443 with the same answers replays this run.");
+  EXPECT_EQ(lines[6], "Seed 244652443 (hunters --seed 244652443 with the same answers replays it)");
   EXPECT_EQ(lines[7], "Report: " + (directory / "gen_output.dat").string());
   EXPECT_EQ(lines[8], "Log:    " + (directory / "log_output.dat").string());
 }
@@ -254,7 +253,7 @@ TEST_F(Terminal, ATerminalTooSmallIsToldSoBeforeTheRunAndShownNoMap) {
   EXPECT_TRUE(endedWith(terminal.finish(std::chrono::seconds(60)), 0));
   const std::string& shown = terminal.output();
   const std::string told =
-      "hunters: this terminal is 20 columns by 10 rows; the map of this world needs 63 by 9. "
+      "hunters: this terminal is 20 columns by 10 rows; the map of this world needs 63 by 9.\r\n"
       "The run goes on without the map: enlarge the terminal to watch the next one.\r\n";
   EXPECT_EQ(occurrences(shown, told), 1u) << shown;
   EXPECT_EQ(shown.find('\x1b'), std::string::npos) << "an escape sequence was sent";
@@ -318,9 +317,9 @@ TEST_F(Terminal, ExtinctionEndsTheMapsAndTheSummarySaysWhere) {
   for (size_t f = 0; f < frames.size(); ++f) EXPECT_EQ(statusOf(frames[f]), expected.lines[f]);
   EXPECT_NE(statusOf(frames.back()).find("\n0 alive:"), std::string::npos);
   const std::string g = std::to_string(generations);
-  EXPECT_NE(plain(shown).find("\nEvery hunter was dead by round " +
+  EXPECT_NE(plain(shown).find("\nExtinction: every hunter was dead by round " +
                               std::to_string(expected.extinctionRound) + " of generation " + g +
-                              ", so the run ended there, after " + g + " of 4 generations.\n"),
+                              ".\nThe run ended there, after " + g + " of 4 generations.\n"),
             std::string::npos);
 }
 

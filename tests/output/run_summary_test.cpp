@@ -41,8 +41,7 @@ TEST(RunSummary, SaysHowTheRunEndedWhatWasLeftTheSeedAndTheFiles) {
                             {written("gen_output.dat"), written("log_output.dat")}};
   EXPECT_EQ(summaryText(complete),
             "All 4 generations ran.\n" + SHARES +
-                "Seed 2478733140: hunters --seed 2478733140 with the same answers replays this "
-                "run.\n"
+                "Seed 2478733140 (hunters --seed 2478733140 with the same answers replays it)\n"
                 "Report: /runs/gen_output.dat\n"
                 "Log:    /runs/log_output.dat\n");
 }
@@ -54,9 +53,9 @@ TEST(RunSummary, AnExtinctionSaysWhenAndThatTheRunEndedThere) {
   census.attackingAlive = census.sharingAlive = 0;
   const RunSummary extinct{{2, true}, 4, 7, census, 30, 1, {}};
   const std::string text = summaryText(extinct);
-  EXPECT_EQ(text.substr(0, text.find('\n') + 1),
-            "Every hunter was dead by round 7 of generation 2, so the run ended there, after 2 of "
-            "4 generations.\n");
+  EXPECT_EQ(text.substr(0, text.find("Strategies")),
+            "Extinction: every hunter was dead by round 7 of generation 2.\n"
+            "The run ended there, after 2 of 4 generations.\n");
   EXPECT_NE(text.find("Strategies at the end of generation 2, of 30 hunters:\n"
                       "  attacking   40.0%  (12, 0 alive)\n"),
             std::string::npos)

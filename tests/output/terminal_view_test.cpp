@@ -67,8 +67,8 @@ TEST(TerminalView, StopsDrawingOnceEveryHunterIsDead) {
   EXPECT_NE(out.find("Generation 1 of 3, round 1 of 5 | seed 5\x1b[K\n0 alive:"),
             std::string::npos);
   EXPECT_EQ(out.find("round 2 of 5"), std::string::npos);
-  EXPECT_NE(out.find("Every hunter was dead by round 1 of generation 1, so the run ended there, "
-                     "after 1 of 3 generations.\n"),
+  EXPECT_NE(out.find("Extinction: every hunter was dead by round 1 of generation 1.\n"
+                     "The run ended there, after 1 of 3 generations.\n"),
             std::string::npos);
 }
 
@@ -77,7 +77,7 @@ TEST(TerminalView, ATerminalTooSmallIsToldOnceAndShownNoMap) {
   // "4 hunters and 2 food cells are placed as each generation starts".
   const std::string out = watch(CALM, {62, 40}, 5);
   EXPECT_EQ(out.rfind("\nhunters: this terminal is 62 columns by 40 rows; the map of this world "
-                      "needs 63 by 8. The run goes on without the map: enlarge the terminal to "
+                      "needs 63 by 8.\nThe run goes on without the map: enlarge the terminal to "
                       "watch the next one.\n\nAll 2 generations ran.\n",
                       0),
             0u)
