@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iosfwd>
+#include <string>
 
 #include "run/run_observer.h"
 
@@ -16,23 +17,48 @@ class OutputFiles final : public RunObserver {
   static constexpr const char* REPORT_NAME = "gen_output.dat";
   static constexpr const char* LOG_NAME = "log_output.dat";
 
-  explicit OutputFiles(std::filesystem::path directory) : directory_(std::move(directory)) {}
+  // With `warnAtOnce`, a file that cannot be opened is also named there, with
+  // the reason, the moment it fails.
+  explicit OutputFiles(std::filesystem::path directory, std::ostream* warnAtOnce = nullptr);
 
   // Opens the report first, then the log.
   void runStarted(const RunParameters&, uint32_t, const World&) override { open(); }
   void open();
 
-  std::ostream& genStream() { return gen_; }
-  std::ostream& logStream() { return log_; }
+  std::ostream& genStream() { return gen_.stream; }
+  std::ostream& logStream() { return log_.stream; }
 
   // Closes the report, then the log, writing one warning to `errors` for each
   // file that could not be opened or written. Returns true when both are whole.
   bool close(std::ostream& errors);
 
+  // What became of one file.
+  struct Outcome {
+    const char* name;
+    std::filesystem::path path;
+    bool opened;
+    // Why it could not be opened, in the system's words; empty when it was.
+    std::string openFailure;
+    // Opened, closed, and everything written to it arrived. Requires: close() called.
+    bool whole;
+  };
+  Outcome reportOutcome() const { return outcomeOf(gen_); }
+  Outcome logOutcome() const { return outcomeOf(log_); }
+
  private:
+  struct File {
+    explicit File(const char* fileName) : name(fileName) {}
+    const char* name;
+    std::ofstream stream;
+    bool opened = false;
+    std::string openFailure;
+    bool whole = false;
+  };
+  void open(File& file);
+  Outcome outcomeOf(const File& file) const;
+
   std::filesystem::path directory_;
-  std::ofstream gen_;
-  std::ofstream log_;
-  bool genOpened_ = false;
-  bool logOpened_ = false;
+  std::ostream* warnAtOnce_;
+  File gen_{REPORT_NAME};
+  File log_{LOG_NAME};
 };

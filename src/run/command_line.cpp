@@ -74,6 +74,10 @@ food, costs and offsets, vision, power, generations, rounds, delay), then
 draws the world after every round on standard output. Answers may also come
 from a file: hunters < answers.txt
 
+On a terminal the world is redrawn in place, in a frame, with a status line
+under it and a summary at the end; in colour unless NO_COLOR is set or TERM
+is dumb. Redirected to a file or a pipe, standard output holds the maps alone.
+
 Every run writes two files into the current directory, replacing earlier ones:
   gen_output.dat   the census of strategies at the start and end of every generation
   log_output.dat   the run log, with every round and every encounter
@@ -87,7 +91,10 @@ Options:
 Exit status:
   0  the run is complete and both files were written
   1  input ended before all answers were given (no file is touched), a file
-     could not be written, or there was not enough memory for the world
+     could not be written, standard output could not be written (closed, or
+     a full disk), or there was not enough memory for the world
   2  the command line is wrong
+A run ended by a signal (Ctrl-C, SIGTERM) ends as that signal does (the shell
+shows 130 or 143); both files keep every line completed before it.
 )";
 }

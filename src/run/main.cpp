@@ -7,6 +7,7 @@
 #include "run/command_line.h"
 #include "run/platform.h"
 #include "run/program.h"
+#include "run/terminal_program.h"
 
 // Reads the command line, seeds the run (from --seed or the clock) and wires the console.
 int main(int argc, char** argv) {
@@ -26,8 +27,14 @@ int main(int argc, char** argv) {
   }
   const auto seed = command.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
   std::ios::sync_with_stdio(false);
-  Console console{std::cout, prepareTerminal()};
   try {
+    // A terminal that takes escape codes gets the framed, coloured view; a file
+    // or a pipe gets the maps alone.
+    if (prepareTerminal()) {
+      return runProgramOnTerminal(std::cin, std::cout, currentTerminalSettings(), std::cerr, {},
+                                  seed);
+    }
+    Console console{std::cout, false};
     return runProgram(std::cin, console, std::cerr, {}, seed);
   } catch (const std::bad_alloc&) {
     // The largest world needs a few megabytes; say so rather than abort.

@@ -1,7 +1,15 @@
 #include "run/platform.h"
 
 #define WIN32_LEAN_AND_MEAN
+#include <io.h>
 #include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -31,4 +39,61 @@ bool prepareTerminal() {
   if (console == nullptr || !GetConsoleMode(console, &mode)) return false;
   if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return true;
   return SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+bool isStandardInputTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+std::optional<TerminalSize> standardOutputTerminalSize() {
+  const HANDLE console = standardOutputConsole();
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (console == nullptr || !GetConsoleScreenBufferInfo(console, &info)) return std::nullopt;
+  // The window, not the buffer: the buffer holds the scrollback too.
+  return TerminalSize{info.srWindow.Right - info.srWindow.Left + 1,
+                      info.srWindow.Bottom - info.srWindow.Top + 1};
+}
+
+std::optional<std::string> environmentVariable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+std::string lastFailureReason() { return std::strerror(errno); }
+
+namespace {
+
+// A signal handler can reach nothing but static storage. The text is set
+// before the handlers are installed and is only read while they are.
+std::array<char, 256> restoreText;
+unsigned restoreLength = 0;
+
+constexpr std::array<int, 2> RESTORING_SIGNALS{SIGINT, SIGTERM};
+std::array<void (*)(int), RESTORING_SIGNALS.size()> previousHandlers;
+
+// Ctrl-C arrives as SIGINT on a thread of its own: write the text, then end as
+// the signal would.
+void restoreAndEnd(int signalNumber) {
+  const int ignored = _write(1, restoreText.data(), restoreLength);
+  (void)ignored;
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+}
+
+}  // namespace
+
+RestoreTerminalOnSignal::RestoreTerminalOnSignal(std::string_view text) {
+  restoreLength = static_cast<unsigned>(std::min(text.size(), restoreText.size()));
+  std::memcpy(restoreText.data(), text.data(), restoreLength);
+  for (size_t i = 0; i < RESTORING_SIGNALS.size(); ++i) {
+    previousHandlers[i] = std::signal(RESTORING_SIGNALS[i], restoreAndEnd);
+  }
+}
+
+RestoreTerminalOnSignal::~RestoreTerminalOnSignal() {
+  for (size_t i = 0; i < RESTORING_SIGNALS.size(); ++i) {
+    std::signal(RESTORING_SIGNALS[i], previousHandlers[i]);
+  }
 }

@@ -123,3 +123,19 @@ TEST_F(CommandLine, AWrongCommandLineIsRefusedWithStatusTwoAndTouchesNothing) {
   // The largest seed is accepted.
   EXPECT_EQ(run({"--seed", "4294967295"}, "1 1 1 0 0 0 0 0 0 0 0 1 0 1 1 0\n").exitCode, 0);
 }
+
+// Standard output on a full disk: the run and its files go on as ever, then a
+// warning and status 1 instead of a silent 0.
+TEST_F(CommandLine, StandardOutputThatCannotBeWrittenEndsWithStatusOne) {
+  const GoldenRun golden = loadGoldenRun("crowded-generations");
+  writeFile(root_.path() / "stdin.txt", golden.answers);
+  ChildProcess child(HUNTERS_EXECUTABLE, work(), root_.path() / "stdin.txt", "/dev/full",
+                     root_.path() / "stderr.txt", {"--seed", std::to_string(golden.seed)});
+  const std::optional<int> status = child.waitFor(std::chrono::seconds(60));
+  ASSERT_TRUE(status.has_value()) << "the program did not end within a minute";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
+  EXPECT_EQ(readFile(root_.path() / "stderr.txt"),
+            "hunters: warning: could not write to standard output\n");
+  EXPECT_TRUE(readFile(work() / "gen_output.dat") == golden.report) << "the report differs";
+  EXPECT_TRUE(readFile(work() / "log_output.dat") == golden.log) << "the log differs";
+}

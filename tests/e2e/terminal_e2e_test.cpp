@@ -1,0 +1,396 @@
+// The real executable on a pseudo-terminal, as a person at a terminal sees
+// it: the escape sequences it sends, the frames, the status line and the
+// summary, colour and its absence, a terminal too small, signals, and a file
+// that cannot be opened.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/pseudo_terminal.h"
+#include "e2e/report_reader.h"
+#include "output/terminal_frame.h"
+#include "run/dialogue.h"
+#include "run/simulation.h"
+#include "support/golden_runs.h"
+#include "support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+const std::string HIDE_CURSOR = "\x1b[?25l";
+const std::string SHOW_CURSOR = "\x1b[?25h";
+const std::string CLEAR_SCREEN = "\x1b[2J";
+const std::string CURSOR_HOME = "\x1b[H";
+const std::string CLEAR_BELOW = "\x1b[J";
+
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// What a person reads: `shown` without escape sequences and carriage returns.
+std::string plain(const std::string& shown) {
+  std::string text;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == '\x1b' && i + 1 < shown.size() && shown[i + 1] == '[') {
+      i += 2;
+      while (i < shown.size() && (shown[i] < '@' || shown[i] > '~')) ++i;
+    } else if (shown[i] != '\r') {
+      text += shown[i];
+    }
+  }
+  return text;
+}
+
+// The frames drawn: what lies between each cursor-home and the clear below it.
+std::vector<std::string> framesIn(const std::string& shown) {
+  std::vector<std::string> frames;
+  for (size_t at = shown.find(CURSOR_HOME); at != std::string::npos;
+       at = shown.find(CURSOR_HOME, at + 1)) {
+    const size_t end = shown.find(CLEAR_BELOW, at);
+    frames.push_back(shown.substr(at + CURSOR_HOME.size(),
+                                  end == std::string::npos ? std::string::npos : end - at - 3));
+  }
+  return frames;
+}
+
+// The two status lines at the foot of a frame, as read.
+std::string statusOf(const std::string& frame) {
+  const std::vector<std::string> lines = splitLines(plain(frame));
+  return lines.size() < 2 ? "" : lines[lines.size() - 2] + "\n" + lines.back();
+}
+
+// The status lines a run should show, worked out by running it here: the
+// empty world, then every round until nobody is left.
+class ExpectedStatus final : public RunObserver {
+ public:
+  std::vector<std::string> lines;
+
+  void runStarted(const RunParameters& parameters, uint32_t seed, const World&) override {
+    parameters_ = parameters;
+    seed_ = seed;
+    add(emptyWorldStatus(parameters, seed));
+  }
+  void roundEnded(int32_t generation, int32_t round, const World& world) override {
+    if (extinctionRound != 0) return;
+    const RoundStatus status{generation,
+                             parameters_.generationCount,
+                             round,
+                             parameters_.roundCount,
+                             countLiving(world.hunters),
+                             seed_};
+    if (status.living.total() == 0) extinctionRound = round;
+    add(roundStatus(status, {false, false}));
+  }
+  int32_t extinctionRound = 0;
+
+ private:
+  void add(const StatusLines& status) { lines.push_back(status[0] + "\n" + status[1]); }
+
+  RunParameters parameters_;
+  uint32_t seed_ = 0;
+};
+
+ExpectedStatus expectedStatus(const GoldenRun& golden) {
+  std::istringstream in(golden.answers);
+  std::ostringstream prompts;
+  ExpectedStatus expected;
+  runSimulation(*askRunParameters(in, prompts), golden.seed, expected);
+  return expected;
+}
+
+bool endedWith(const std::optional<int>& status, int code) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+class Terminal : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directory(work()); }
+  fs::path work() const { return root_.path() / "work"; }
+
+  // Options for answers from `answers` (written to a file), on a 100 x 40 UTF-8 xterm.
+  PseudoTerminal::Options answeredFrom(const std::string& answers,
+                                       std::vector<std::string> arguments = {}) {
+    writeFile(root_.path() / "answers.txt", answers);
+    PseudoTerminal::Options options;
+    options.arguments = std::move(arguments);
+    options.input = root_.path() / "answers.txt";
+    options.environment = {{"TERM", "xterm"},
+                           {"NO_COLOR", std::nullopt},
+                           {"LANG", "C.UTF-8"},
+                           {"LC_ALL", std::nullopt},
+                           {"LC_CTYPE", std::nullopt}};
+    return options;
+  }
+
+  PseudoTerminal start(const PseudoTerminal::Options& options) {
+    if (!options.withoutPrivileges) return PseudoTerminal(HUNTERS_EXECUTABLE, work(), options);
+    // The build may lie where an unprivileged user cannot go: a copy can be run.
+    const fs::path copy = root_.path() / "hunters";
+    fs::copy_file(HUNTERS_EXECUTABLE, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    return PseudoTerminal(copy, work(), options);
+  }
+
+  TemporaryDirectory root_;
+};
+
+// 5 x 4 world, 6 hunters, nobody starves: 2 generations of 3 rounds, no delay.
+const std::string SMALL_RUN = "5 4 6 3 5 10 0 0 -3 4 -5 3 10 2 3 0\n";
+
+}  // namespace
+
+TEST_F(Terminal, ARunIsRedrawnInPlaceWithItsStatusAndEndsWithASummary) {
+  const GoldenRun golden = loadGoldenRun("crowded-generations");
+  PseudoTerminal terminal =
+      start(answeredFrom(golden.answers, {"--seed", std::to_string(golden.seed)}));
+  ASSERT_TRUE(terminal.started());
+  EXPECT_TRUE(endedWith(terminal.finish(std::chrono::seconds(60)), 0));
+  const std::string& shown = terminal.output();
+
+  // The files are those of the same run redirected, byte for byte.
+  EXPECT_TRUE(readFile(work() / "gen_output.dat") == golden.report) << "the report differs";
+  EXPECT_TRUE(readFile(work() / "log_output.dat") == golden.log) << "the log differs";
+
+  // One clear, with the cursor hidden first; shown again after the last frame.
+  EXPECT_EQ(occurrences(shown, CLEAR_SCREEN), 1u);
+  ASSERT_NE(shown.find(HIDE_CURSOR), std::string::npos);
+  EXPECT_LT(shown.find(HIDE_CURSOR), shown.find(CLEAR_SCREEN));
+  EXPECT_GT(shown.rfind(SHOW_CURSOR), shown.rfind(CLEAR_BELOW));
+  EXPECT_LT(shown.rfind(HIDE_CURSOR), shown.rfind(SHOW_CURSOR));
+
+  // A frame for the empty world and for each of 4 x 5 rounds, each with the
+  // world's 4 rows of 5 squares inside its edges and the status line under it.
+  const std::vector<std::string> frames = framesIn(shown);
+  const ExpectedStatus expected = expectedStatus(golden);
+  ASSERT_EQ(frames.size(), 21u);
+  ASSERT_EQ(expected.lines.size(), 21u);
+  for (size_t f = 0; f < frames.size(); ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    const std::vector<std::string> lines = splitLines(plain(frames[f]));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines.front(), "┌─────┐");
+    for (size_t row = 1; row <= 4; ++row) {
+      EXPECT_EQ(lines[row].rfind("│", 0), 0u) << lines[row];
+      EXPECT_EQ(visibleWidth(lines[row]), 7) << lines[row];
+    }
+    EXPECT_EQ(lines[5], "└─────┘");
+    EXPECT_EQ(lines[6] + "\n" + lines[7], expected.lines[f]);
+  }
+  EXPECT_EQ(statusOf(frames.front()),
+            "The empty world, before generation 1 of 4 | seed 244652443\n"
+            "6 hunters and 5 food cells are placed as each generation starts");
+  EXPECT_NE(shown.find("\x1b[32m+"), std::string::npos) << "food is not green";
+
+  // The summary: how it ended, the shares as the report counts them, the seed, the files.
+  const std::string summary = plain(shown.substr(shown.rfind(SHOW_CURSOR)));
+  const std::vector<GenerationReport> report = readReport(golden.report);
+  ASSERT_EQ(report.size(), 4u);
+  std::string shares;
+  for (size_t c = 0; c < 3; ++c) {
+    const ClosingClass& census = report.back().closing[c];
+    shares += "(" + std::to_string(census.total) + ", " + std::to_string(census.alive) + " alive)";
+  }
+  const fs::path directory = fs::canonical(work());
+  const std::vector<std::string> lines = splitLines(summary);
+  ASSERT_EQ(lines.size(), 9u) << summary;
+  EXPECT_EQ(lines[1], "All 4 generations ran.");
+  EXPECT_EQ(lines[2], "Strategies at the end of generation 4, of 6 hunters:");
+  EXPECT_EQ(lines[3].substr(lines[3].find('(')) + lines[4].substr(lines[4].find('(')) +
+                lines[5].substr(lines[5].find('(')),
+            shares);
+  EXPECT_EQ(lines[6], "Seed 244652443 (hunters --seed 244652443 with the same answers replays it)");
+  EXPECT_EQ(lines[7], "Report: " + (directory / "gen_output.dat").string());
+  EXPECT_EQ(lines[8], "Log:    " + (directory / "log_output.dat").string());
+}
+
+TEST_F(Terminal, ColourUnlessNoColorIsSetOrTheTerminalIsDumb) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::optional<std::string>> environment;
+    bool colour;
+  };
+  const Case cases[]{
+      {"an xterm", {}, true},
+      {"NO_COLOR=1", {{"NO_COLOR", "1"}}, false},
+      {"NO_COLOR set but empty", {{"NO_COLOR", ""}}, true},
+      {"TERM=dumb", {{"TERM", "dumb"}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PseudoTerminal::Options options = answeredFrom(SMALL_RUN, {"--seed", "9"});
+    for (const auto& [name, value] : c.environment) options.environment[name] = value;
+    PseudoTerminal terminal = start(options);
+    EXPECT_TRUE(endedWith(terminal.finish(std::chrono::seconds(60)), 0));
+    const std::string& shown = terminal.output();
+    ASSERT_EQ(framesIn(shown).size(), 7u);
+    for (const char* colour : {"\x1b[32m", "\x1b[1;3"}) {
+      EXPECT_EQ(shown.find(colour) != std::string::npos, c.colour) << "colour code " << colour + 1;
+    }
+    EXPECT_NE(plain(shown).find("Generation 2 of 2, round 3 of 3 | seed 9\n6 alive: A "),
+              std::string::npos);
+  }
+}
+
+TEST_F(Terminal, ATerminalTooSmallIsToldSoBeforeTheRunAndShownNoMap) {
+  // The frame needs 7 x 9; the widest status line,
+  // "6 hunters and 3 food cells are placed as each generation starts", 63 columns.
+  PseudoTerminal::Options options = answeredFrom(SMALL_RUN, {"--seed", "9"});
+  options.columns = 20;
+  options.rows = 10;
+  PseudoTerminal terminal = start(options);
+  EXPECT_TRUE(endedWith(terminal.finish(std::chrono::seconds(60)), 0));
+  const std::string& shown = terminal.output();
+  const std::string told =
+      "hunters: this terminal is 20 columns by 10 rows; the map of this world needs 63 by 9.\r\n"
+      "The run goes on without the map: enlarge the terminal to watch the next one.\r\n";
+  EXPECT_EQ(occurrences(shown, told), 1u) << shown;
+  EXPECT_EQ(shown.find('\x1b'), std::string::npos) << "an escape sequence was sent";
+  EXPECT_EQ(shown.find("Generation"), std::string::npos) << "a status line was drawn";
+  EXPECT_GT(shown.find("All 2 generations ran."), shown.find(told));
+  EXPECT_FALSE(readFile(work() / "log_output.dat").empty());
+}
+
+TEST_F(Terminal, ASignalGivesTheCursorBackThenEndsTheRunAsItWould) {
+  // 40 x 15 world, 300 hunters, 1 generation of 1000000 rounds, 5 ms a round.
+  const std::string answers = "40 15 300 100 2 10 0 0 0 0 0 5 50 1 1000000 5\n";
+  struct Case {
+    const char* name;
+    int signalNumber;
+    bool typed;  // Ctrl-C at the keyboard rather than a kill
+  };
+  const Case cases[]{{"Ctrl-C", SIGINT, true}, {"SIGTERM", SIGTERM, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PseudoTerminal terminal = start(answeredFrom(answers));
+    ASSERT_TRUE(terminal.readUntil("round 3 of 1000000", std::chrono::seconds(30)));
+    if (c.typed) {
+      terminal.type("\x03");
+    } else {
+      terminal.signal(c.signalNumber);
+    }
+    const std::optional<int> status = terminal.finish(std::chrono::seconds(30));
+    ASSERT_TRUE(status.has_value()) << "the program outlived the signal";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signalNumber)
+        << "wait status " << *status;
+    const std::string& shown = terminal.output();
+    EXPECT_GT(shown.rfind(SHOW_CURSOR), shown.rfind(HIDE_CURSOR)) << "the cursor stayed hidden";
+    EXPECT_GT(shown.rfind("\x1b[0m"), shown.rfind(CLEAR_BELOW)) << "a colour may be left on";
+    const std::string log = readFile(work() / "log_output.dat");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), '\n') << "the log ends in the middle of a line";
+  }
+}
+
+TEST_F(Terminal, ExtinctionEndsTheMapsAndTheSummarySaysWhere) {
+  const GoldenRun golden = loadGoldenRun("extinction");
+  PseudoTerminal terminal =
+      start(answeredFrom(golden.answers, {"--seed", std::to_string(golden.seed)}));
+  EXPECT_TRUE(endedWith(terminal.finish(std::chrono::seconds(60)), 0));
+  const std::string& shown = terminal.output();
+  EXPECT_TRUE(readFile(work() / "gen_output.dat") == golden.report) << "the report differs";
+  EXPECT_TRUE(readFile(work() / "log_output.dat") == golden.log) << "the log differs";
+
+  // Everybody is dead before the last of the 5 rounds of a generation: the
+  // frames stop with the round that left nobody.
+  const std::vector<GenerationReport> report = readReport(golden.report);
+  ASSERT_TRUE(!report.empty() && report.back().extinction);
+  const size_t generations = report.size();
+  const ExpectedStatus expected = expectedStatus(golden);
+  ASSERT_GT(expected.extinctionRound, 0);
+  ASSERT_LT(expected.extinctionRound, 5) << "pick a run that dies out before its last round";
+  const std::vector<std::string> frames = framesIn(shown);
+  ASSERT_EQ(frames.size(), expected.lines.size());
+  EXPECT_EQ(frames.size(),
+            1u + 5u * (generations - 1) + static_cast<size_t>(expected.extinctionRound));
+  for (size_t f = 0; f < frames.size(); ++f) EXPECT_EQ(statusOf(frames[f]), expected.lines[f]);
+  EXPECT_NE(statusOf(frames.back()).find("\n0 alive:"), std::string::npos);
+  const std::string g = std::to_string(generations);
+  EXPECT_NE(plain(shown).find("\nExtinction: every hunter was dead by round " +
+                              std::to_string(expected.extinctionRound) + " of generation " + g +
+                              ".\nThe run ended there, after " + g + " of 4 generations.\n"),
+            std::string::npos);
+}
+
+TEST_F(Terminal, AFileThatCannotBeOpenedIsSaidWithItsReasonBeforeTheFirstRoundIsShown) {
+  struct Case {
+    const char* reason;
+    bool answersTyped;  // standard input is the terminal, so the run waits for Enter
+    std::string hold;
+    std::vector<const char*> unopened;
+  };
+  const Case cases[]{
+      {"Is a directory",
+       false,
+       "The run goes on without gen_output.dat in 3 seconds (Ctrl-C to stop).",
+       {"gen_output.dat"}},
+      {"Permission denied",
+       true,
+       "Press Enter to run without gen_output.dat and log_output.dat, or Ctrl-C to stop: ",
+       {"gen_output.dat", "log_output.dat"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    fs::remove_all(work());
+    fs::create_directory(work());
+    PseudoTerminal::Options options = answeredFrom(SMALL_RUN);
+    if (c.answersTyped) {
+      // Nobody may write in the directory; the root of the test may be entered.
+      fs::permissions(root_.path(),
+                      fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+      fs::permissions(work(), fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+      options.input.reset();
+      options.withoutPrivileges = true;
+    } else {
+      fs::create_directory(work() / "gen_output.dat");
+    }
+    PseudoTerminal terminal = start(options);
+    ASSERT_TRUE(terminal.started());
+    if (c.answersTyped) {
+      terminal.type(SMALL_RUN);
+      ASSERT_TRUE(terminal.readUntil(c.hold, std::chrono::seconds(30))) << terminal.output();
+      // The run holds: nothing of round 1 comes until Enter is pressed.
+      EXPECT_FALSE(terminal.readUntil("round 1 of", std::chrono::milliseconds(300)));
+      terminal.type("\n");
+    }
+    EXPECT_TRUE(endedWith(terminal.finish(std::chrono::seconds(60)), 1));
+    fs::permissions(work(), fs::perms::owner_all);
+    const std::string& shown = terminal.output();
+
+    // Said at once, with the reason: after the empty world, before round 1.
+    const size_t emptyWorld = shown.find("The empty world");
+    const size_t firstRound = shown.find("Generation 1 of 2, round 1 of 3");
+    ASSERT_NE(emptyWorld, std::string::npos);
+    ASSERT_NE(firstRound, std::string::npos);
+    for (const char* name : c.unopened) {
+      const std::string warning =
+          std::string("hunters: warning: cannot open ") + name + ": " + c.reason + "\r\n";
+      const size_t warned = shown.find(warning);
+      ASSERT_NE(warned, std::string::npos) << shown;
+      EXPECT_GT(warned, emptyWorld);
+      EXPECT_LT(warned, firstRound);
+      EXPECT_LT(warned, shown.find(c.hold.substr(0, 20)));
+      // The warning at the end stays as before, and the summary says why.
+      EXPECT_NE(
+          shown.find(std::string("hunters: warning: could not open ") + name + " for writing\r\n"),
+          std::string::npos);
+      EXPECT_NE(
+          plain(shown).find(std::string("not written: ") + (fs::canonical(work()) / name).string() +
+                            " (" + c.reason + ")\n"),
+          std::string::npos);
+    }
+    EXPECT_EQ(framesIn(shown).size(), 7u);
+  }
+}

@@ -1,0 +1,163 @@
+#include "output/terminal_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/run_parameters.h"
+
+namespace {
+
+// A 3 x 2 world: food, empty, an attacker (0); a hoarder (1) and a sharer (2)
+// side by side, then an undecided hunter (3). Hunter 4 is dead and off the grid.
+World smallWorld() {
+  World world;
+  world.shape = {3, 2};
+  world.grid = {CELL_FOOD, CELL_EMPTY, 0, 1, 2, 3};
+  world.hunters.resize(5);
+  const int32_t scores[5][3] = {{2, 0, 0}, {0, 1, 7}, {0, 4, 1}, {5, 5, 3}, {9, 0, 0}};
+  for (size_t i = 0; i < world.hunters.size(); ++i) {
+    world.hunters[i].setAttackScore(scores[i][0]);
+    world.hunters[i].setShareScore(scores[i][1]);
+    world.hunters[i].setHoardScore(scores[i][2]);
+    world.hunters[i].setAlive(i != 4);
+  }
+  return world;
+}
+
+}  // namespace
+
+TEST(TerminalFrame, FramesTheMapWithLinesOrAscii) {
+  const World world = smallWorld();
+  EXPECT_EQ(framedMap(world, {false, false}),
+            (std::vector<std::string>{"+---+", "|+ A|", "|HSN|", "+---+"}));
+  EXPECT_EQ(framedMap(world, {false, true}),
+            (std::vector<std::string>{"┌───┐", "│+ A│", "│HSN│", "└───┘"}));
+}
+
+TEST(TerminalFrame, ColoursEachStrategyAndFoodSettingAColourOnlyWhereItChanges) {
+  World world = smallWorld();
+  const std::vector<std::string> lines = framedMap(world, {true, false});
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "+---+") << "the frame itself stays plain";
+  EXPECT_EQ(lines[1], "|\x1b[32m+ \x1b[0m\x1b[1;31mA\x1b[0m|");
+  EXPECT_EQ(lines[2], "|\x1b[1;35mH\x1b[0m\x1b[1;34mS\x1b[0m\x1b[1mN\x1b[0m|");
+  // Two hunters of one strategy side by side share one colour code.
+  world.grid = {0, 0, CELL_EMPTY, CELL_FOOD, CELL_FOOD, CELL_EMPTY};
+  EXPECT_EQ(framedMap(world, {true, false})[1], "|\x1b[1;31mAA \x1b[0m|");
+  EXPECT_EQ(framedMap(world, {true, false})[2], "|\x1b[32m++ \x1b[0m|");
+}
+
+TEST(TerminalFrame, ColourUnlessNoColorIsSetOrTheTerminalIsDumb) {
+  struct Case {
+    std::optional<std::string> noColor, term;
+    bool colour;
+  };
+  const Case cases[]{
+      {std::nullopt, "xterm-256color", true},
+      {std::nullopt, std::nullopt, true},
+      {"", "xterm", true},  // set but empty counts as not set
+      {"1", "xterm", false},
+      {"0", "xterm", false},  // any value at all
+      {std::nullopt, "dumb", false},
+      {"yes", "dumb", false},
+      {std::nullopt, "dumbo", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.noColor.value_or("(unset)") + ", TERM " + c.term.value_or("(unset)"));
+    EXPECT_EQ(colourWanted(c.noColor, c.term), c.colour);
+  }
+}
+
+TEST(TerminalFrame, LinesAreDrawnWhenTheFirstLocaleSettingSetSaysUtf8) {
+  struct Case {
+    std::optional<std::string> lcAll, lcCtype, lang;
+    bool lines;
+  };
+  const Case cases[]{
+      {std::nullopt, std::nullopt, "en_GB.UTF-8", true},
+      {std::nullopt, std::nullopt, "C.utf8", true},
+      {std::nullopt, std::nullopt, "C", false},
+      {std::nullopt, std::nullopt, std::nullopt, false},
+      {"C", std::nullopt, "en_GB.UTF-8", false},  // LC_ALL overrides LANG
+      {"", "de_DE.UTF-8", "C", true},             // empty counts as not set
+      {std::nullopt, "POSIX", "en_US.UTF-8", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lcAll.value_or("-") + " " + c.lcCtype.value_or("-") + " " +
+                 c.lang.value_or("-"));
+    EXPECT_EQ(lineDrawingWanted(c.lcAll, c.lcCtype, c.lang), c.lines);
+  }
+}
+
+TEST(TerminalFrame, CountsTheLivingByStrategyWithUndecidedApart) {
+  const LivingCounts living = countLiving(smallWorld().hunters);
+  EXPECT_EQ(living.byStrategy, (std::array<int32_t, 4>{1, 1, 1, 1}));
+  EXPECT_EQ(living.total(), 4) << "the dead attacker is not counted";
+}
+
+TEST(TerminalFrame, StatusLinesSayWhereTheRunStandsAndWhoIsAlive) {
+  // 6 hunters, 3 food cells, 4 generations.
+  const RunParameters parameters = answered({5, 4, 6, 3, 5, 10, 0, 0, 0, 0, 0, 3, 10, 4, 3, 0});
+  EXPECT_EQ(emptyWorldStatus(parameters, 42),
+            (StatusLines{"The empty world, before generation 1 of 4 | seed 42",
+                         "6 hunters and 3 food cells are placed as each generation starts"}));
+  RunParameters lone = parameters;
+  lone.hunterCount = lone.foodCellCount = 1;
+  EXPECT_EQ(emptyWorldStatus(lone, 42)[1],
+            "1 hunter and 1 food cell are placed as each generation starts");
+
+  const RoundStatus status{2, 4, 3, 10, {{12, 15, 8, 2}}, 4294967295u};
+  EXPECT_EQ(roundStatus(status, {false, false}),
+            (StatusLines{"Generation 2 of 4, round 3 of 10 | seed 4294967295",
+                         "37 alive: A 12  S 15  H 8  N 2"}));
+  // With colour, the letters take their map colours and act as the legend.
+  EXPECT_EQ(roundStatus(status, {true, false})[1],
+            "37 alive: \x1b[1;31mA\x1b[0m 12  \x1b[1;34mS\x1b[0m 15  \x1b[1;35mH\x1b[0m 8  "
+            "\x1b[1mN\x1b[0m 2");
+}
+
+TEST(TerminalFrame, VisibleWidthSkipsEscapesAndCountsCharactersNotBytes) {
+  struct Case {
+    std::string text;
+    int32_t width;
+  };
+  const Case cases[]{
+      {"", 0},
+      {"abc", 3},
+      {"\x1b[1;31mA\x1b[0m", 1},
+      {"┌──┐", 4},
+      {"\x1b[K\x1b[?25l", 0},
+      {"│\x1b[32m+\x1b[0m│", 3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(visibleWidth(c.text), c.width) << c.text;
+}
+
+TEST(TerminalFrame, SizeNeededHoldsTheFrameTheWidestStatusAndTheCursorLine) {
+  // The largest world: its frame is wider than any status line, and its 22
+  // rows take 2 edges, 2 status lines and the cursor's line below them.
+  const RunParameters largest = answered({75, 22, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0});
+  EXPECT_EQ(sizeNeeded(largest, 7).columns, 77);
+  EXPECT_EQ(sizeNeeded(largest, 7).rows, 27);
+  // A small world: the empty world's second line, or the last round's first,
+  // sets the width.
+  const RunParameters small = answered({5, 4, 20, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 100, 7, 0});
+  const std::string emptyWorld = "20 hunters and 0 food cells are placed as each generation starts";
+  EXPECT_EQ(sizeNeeded(small, 1).columns, static_cast<int32_t>(emptyWorld.size()));
+  EXPECT_EQ(sizeNeeded(small, 1).rows, 9);
+  RunParameters long_ = small;
+  long_.generationCount = 2000000;
+  long_.roundCount = 1000000;
+  const std::string lastRound =
+      "Generation 2000000 of 2000000, round 1000000 of 1000000 | seed 4294967295";
+  EXPECT_EQ(sizeNeeded(long_, 4294967295u).columns, static_cast<int32_t>(lastRound.size()));
+  // Every status line the run can show fits.
+  for (int32_t a = 0; a <= 20; a += 5) {
+    const RoundStatus status{100, 100, 7, 7, {{a, 20 - a, 0, 0}}, 1};
+    for (const std::string& line : roundStatus(status, {true, true})) {
+      EXPECT_LE(visibleWidth(line), sizeNeeded(small, 1).columns) << line;
+    }
+  }
+}

@@ -1,0 +1,104 @@
+#include "output/terminal_view.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "run/simulation.h"
+#include "support/run_parameters.h"
+
+namespace {
+
+const std::string HIDE_CURSOR = "\x1b[?25l";
+const std::string SHOW_CURSOR = "\x1b[?25h";
+const std::string CLEAR_SCREEN = "\x1b[2J";
+const std::string CURSOR_HOME = "\x1b[H";
+
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// A whole run shown by a view on a terminal of `size`, then its summary.
+std::string watch(const RunParameters& parameters, TerminalSize size, uint32_t seed = 5) {
+  std::ostringstream out;
+  {
+    TerminalView view(out, size, {false, false}, 0);
+    runSimulation(parameters, seed, view);
+    view.showSummary({});
+  }
+  return out.str();
+}
+
+// 6 x 3 world, 4 hunters, no consumption: 2 generations of 3 rounds, nobody dies.
+const RunParameters CALM = answered({6, 3, 4, 2, 1, 5, 0, 0, 0, 0, 0, 2, 9, 2, 3, 0});
+// Nobody has food and every round costs 1: all starve in the first round of 5.
+const RunParameters STARVING = answered({6, 3, 4, 0, 1, 0, 1, 0, 0, 0, 0, 2, 9, 3, 5, 0});
+
+}  // namespace
+
+TEST(TerminalView, RedrawsInPlaceAfterOneClearWithTheCursorHiddenUntilTheSummary) {
+  const std::string out = watch(CALM, {80, 24});
+  EXPECT_EQ(out.rfind(HIDE_CURSOR + CLEAR_SCREEN + CURSOR_HOME, 0), 0u) << out.substr(0, 40);
+  EXPECT_EQ(occurrences(out, CLEAR_SCREEN), 1u);
+  // The empty world, then one frame for each of 2 x 3 rounds.
+  EXPECT_EQ(occurrences(out, CURSOR_HOME), 7u);
+  EXPECT_EQ(occurrences(out, "\x1b[J"), 7u) << "every frame clears what is below it";
+  const std::string emptyRow = "|      |\x1b[K\n";
+  EXPECT_EQ(out.find(emptyRow + emptyRow + emptyRow + "+------+"),
+            out.find("+------+\x1b[K\n") + 12)
+      << "the empty world comes first";
+  EXPECT_NE(out.find("The empty world, before generation 1 of 2 | seed 5"), std::string::npos);
+  EXPECT_NE(out.find("Generation 2 of 2, round 3 of 3 | seed 5\x1b[K\n4 alive:"),
+            std::string::npos);
+  const size_t shown = out.find(SHOW_CURSOR);
+  ASSERT_NE(shown, std::string::npos);
+  EXPECT_GT(shown, out.rfind("\x1b[J"));
+  EXPECT_EQ(out.substr(shown + SHOW_CURSOR.size()),
+            "\nAll 2 generations ran.\n" + out.substr(out.find("Strategies")));
+}
+
+TEST(TerminalView, StopsDrawingOnceEveryHunterIsDead) {
+  const std::string out = watch(STARVING, {80, 24});
+  // The empty world and round 1, in which all died; not rounds 2 to 5.
+  EXPECT_EQ(occurrences(out, CURSOR_HOME), 2u);
+  EXPECT_NE(out.find("Generation 1 of 3, round 1 of 5 | seed 5\x1b[K\n0 alive:"),
+            std::string::npos);
+  EXPECT_EQ(out.find("round 2 of 5"), std::string::npos);
+  EXPECT_NE(out.find("Extinction: every hunter was dead by round 1 of generation 1.\n"
+                     "The run ended there, after 1 of 3 generations.\n"),
+            std::string::npos);
+}
+
+TEST(TerminalView, ATerminalTooSmallIsToldOnceAndShownNoMap) {
+  // The frame needs 8 x 8 and the widest status line 63 columns:
+  // "4 hunters and 2 food cells are placed as each generation starts".
+  const std::string out = watch(CALM, {62, 40}, 5);
+  EXPECT_EQ(out.rfind("\nhunters: this terminal is 62 columns by 40 rows; the map of this world "
+                      "needs 63 by 8.\nThe run goes on without the map: enlarge the terminal to "
+                      "watch the next one.\n\nAll 2 generations ran.\n",
+                      0),
+            0u)
+      << out;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos);
+
+  EXPECT_EQ(watch(CALM, {63, 7}).find(CLEAR_SCREEN), std::string::npos) << "one row short";
+  EXPECT_NE(watch(CALM, {63, 8}).find(CLEAR_SCREEN), std::string::npos) << "just enough";
+}
+
+TEST(TerminalView, AHoldShowsTheCursorForTheQuestionAndHidesItAgain) {
+  std::ostringstream out;
+  TerminalView view(out, {80, 24}, {false, false}, 0);
+  ::Run run(CALM, 5);
+  view.runStarted(run.parameters, run.seed, run.world);
+  out.str("");
+  bool waited = false;
+  view.holdForUser("Press Enter: ", [&] {
+    EXPECT_EQ(out.str(), "\x1b[0m" + SHOW_CURSOR + "Press Enter: ");
+    waited = true;
+  });
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(out.str().substr(out.str().size() - HIDE_CURSOR.size()), HIDE_CURSOR);
+}

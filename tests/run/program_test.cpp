@@ -1,0 +1,58 @@
+// The program's exit status when standard output cannot be written.
+
+#include "run/program.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+
+#include "support/golden_runs.h"
+#include "support/test_files.h"
+
+namespace {
+
+// Standard output on a full disk: every write fails.
+class FullDisk final : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+}  // namespace
+
+TEST(Program, StandardOutputThatFailsEndsWithAWarningAndStatusOneAndTheFilesWhole) {
+  const GoldenRun golden = loadGoldenRun("crowded-generations");
+  const TemporaryDirectory directory;
+  std::istringstream in(golden.answers);
+  FullDisk full;
+  std::ostream out(&full);
+  std::ostringstream errors;
+  Console console{out, false};
+
+  EXPECT_EQ(runProgram(in, console, errors, directory.path(), golden.seed), 1);
+
+  EXPECT_EQ(errors.str(), "hunters: warning: could not write to standard output\n");
+  EXPECT_EQ(readTextFile(directory.path() / "gen_output.dat"), golden.report);
+  EXPECT_EQ(readTextFile(directory.path() / "log_output.dat"), golden.log);
+}
+
+TEST(Program, TheOutputCheckKeepsAStatusOrMakesItOne) {
+  struct Case {
+    int status;
+    bool fails;
+    int expected;
+  };
+  const Case cases[]{{0, false, 0}, {1, false, 1}, {0, true, 1}, {1, true, 1}};
+  for (const Case& c : cases) {
+    FullDisk full;
+    std::ostringstream good;
+    std::ostream failing(&full);
+    std::ostream& out = c.fails ? failing : static_cast<std::ostream&>(good);
+    out << "x";
+    std::ostringstream errors;
+    EXPECT_EQ(withOutputChecked(c.status, out, errors), c.expected);
+    EXPECT_EQ(errors.str().empty(), !c.fails);
+  }
+}
