@@ -26,7 +26,11 @@ std::vector<Variation> parseVariations(const std::vector<std::string>& options) 
         throw LabError(std::string(parameter.name) + " is varied twice");
       }
     }
-    variations.push_back({&parameter, parseValueList(option.substr(equals + 1))});
+    try {
+      variations.push_back({&parameter, parseValueList(option.substr(equals + 1))});
+    } catch (const LabError& error) {
+      throw LabError("--vary " + option + ": " + error.what());
+    }
   }
   return variations;
 }
@@ -98,10 +102,14 @@ int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
   for (const Variation& variation : variations) varied.push_back(variation.parameter);
   const RunParameters base = baseParameters(options.parameters, varied);
   checkOutputs(options);
-  const uint32_t seed =
-      options.seed.empty() ? seedFromClock(console, "sweep") : parseSeed(options.seed);
-  const SweepPlan plan(base, variations, options.repeat, seed);
-  plan.check();
+  // The bounds do not depend on the seed: check them before one is drawn.
+  SweepPlan(base, variations, options.repeat, 0).check();
+  if (options.resume && options.seed.empty()) {
+    throw LabError("--resume needs the --seed of the sweep it finishes");
+  }
+  const uint32_t seed = options.seed.empty() ? 0 : parseSeed(options.seed);
+  const SweepPlan plan(base, variations, options.repeat,
+                       options.seed.empty() ? seedFromClock(console, "sweep") : seed);
   if (!options.plan.empty()) {
     writePlan(plan, options);
     return 0;

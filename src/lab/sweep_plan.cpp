@@ -21,12 +21,12 @@ std::vector<int32_t> parseRange(std::string_view text, size_t firstColon, size_t
   if ((*step > 0 && *start > *stop) || (*step < 0 && *start < *stop)) {
     throw LabError(quoted(text) + " is an empty or backwards range");
   }
+  if ((int64_t{*stop} - *start) / *step >= static_cast<int64_t>(MAX_LIST_VALUES)) {
+    throw LabError(quoted(text) + " has too many values");
+  }
   std::vector<int32_t> values;
   for (int64_t value = *start; *step > 0 ? value <= *stop : value >= *stop; value += *step) {
     values.push_back(static_cast<int32_t>(value));
-    if (values.size() > MAX_LIST_VALUES) {
-      throw LabError(quoted(text) + " has too many values");
-    }
   }
   return values;
 }
