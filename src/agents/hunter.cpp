@@ -4,9 +4,22 @@
 
 #include "run/arithmetic.h"
 
-void Hunter::allocateMet(int32_t n) { met = std::make_unique<uint8_t[]>(static_cast<size_t>(n)); }
+void Hunter::allocateMet(int32_t n) {
+  met = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
+  metCount = n;
+  metMark = 1;
+}
 
-void Hunter::clearMet(int32_t n) { std::fill_n(met.get(), n, uint8_t{0}); }
+void Hunter::clearMet(int32_t n) {
+  if (n < metCount) {
+    std::fill_n(met.get(), n, uint8_t{0});
+  } else if (metMark == UINT8_MAX) {
+    std::fill_n(met.get(), metCount, uint8_t{0});
+    metMark = 1;
+  } else {
+    ++metMark;
+  }
+}
 
 void Hunter::breakTie(RandomSource& random) {
   // Either of two tied scores wins on an even draw for the first-named one.

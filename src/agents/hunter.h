@@ -63,8 +63,8 @@ class Hunter {
   // Requires: every id and n below the n given to allocateMet.
   void allocateMet(int32_t n);
   void clearMet(int32_t n);
-  bool hasMet(int32_t otherId) const { return met[otherId] != 0; }
-  void markMet(int32_t otherId) { met[otherId] = 1; }
+  bool hasMet(int32_t otherId) const { return met[otherId] == metMark; }
+  void markMet(int32_t otherId) { met[otherId] = metMark; }
 
   bool isAttacking() const { return attackScore > shareScore && attackScore > hoardScore; }
   bool isSharing() const { return shareScore > attackScore && shareScore > hoardScore; }
@@ -105,7 +105,13 @@ class Hunter {
   int32_t visionRange = 1;
   int32_t consumption = 0;
   bool alive = false;
+  // A flag is set when it holds metMark. Clearing them all, as every round
+  // does, takes a new mark instead of writing every flag: with a thousand
+  // hunters that is a megabyte a round. Only when the marks run out are the
+  // flags written back to 0.
   std::unique_ptr<uint8_t[]> met;
+  int32_t metCount = 0;
+  uint8_t metMark = 1;
   int32_t attackOffset = 0;
   int32_t shareOffset = 0;
   int32_t hoardOffset = 0;
