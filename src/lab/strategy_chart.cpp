@@ -117,66 +117,79 @@ bool isChartFileName(const std::filesystem::path& output) {
   return extension == ".svg" || extension == ".png";
 }
 
-std::string gnuplotScript(const std::vector<ChartPanel>& panels,
-                          const std::filesystem::path& output) {
-  const auto count = std::max<size_t>(panels.size(), 1);
-  size_t columns = 1;
-  while (columns * columns < count) ++columns;
-  const size_t rows = (count + columns - 1) / columns;
-  const std::string size = std::to_string(440 * columns) + "," + std::to_string(320 * rows + 40);
+namespace {
+
+// The terminal by the file's extension, and what every panel shares.
+std::string chartSettings(const std::filesystem::path& output, size_t rows, size_t columns) {
+  const std::string size = std::to_string(440 * columns) + "," + std::to_string(330 * rows + 30);
   std::string script =
       output.extension() == ".png"
           ? "set terminal pngcairo size " + size + " noenhanced font 'Sans,9'\n"
           : "set terminal svg size " + size + " noenhanced font 'Sans,11' background '#ffffff'\n";
   script += "set output " + quoted(output.string()) + "\n";
-  script += "set datafile separator ' '\n";
   script += "set style fill transparent solid 0.18 noborder\n";
   script += "set yrange [0:100]\nset xlabel 'generation'\nset ylabel 'share of the living (%)'\n";
-  script +=
-      "set key tmargin center horizontal\nset tmargin 4.5\nset bmargin 3.5\nset lmargin 8\nset "
-      "grid\nset format x '%.0f'\n";
+  script += "set key bmargin center horizontal maxrows 1 samplen 2\n";
+  script += "set tmargin 3\nset bmargin 5\nset lmargin 8\nset grid\nset format x '%.0f'\n";
   script += "set multiplot layout " + std::to_string(rows) + "," + std::to_string(columns) +
             " title 'Living hunters by strategy at the end of each generation: mean over "
             "repetitions, band from lowest to highest'\n";
+  return script;
+}
+
+// The panel's numbers as a gnuplot data block: generation, then mean, lowest
+// and highest of each strategy.
+std::string panelData(const std::string& block, const ChartPanel& panel) {
+  std::string data = block + " << EOD\n";
+  for (const ChartPoint& point : panel.points) {
+    data += std::to_string(point.generation);
+    for (const ShareBand& band : point.strategies) {
+      data += ' ' + std::to_string(band.mean) + ' ' + std::to_string(band.lowest) + ' ' +
+              std::to_string(band.highest);
+    }
+    data += '\n';
+  }
+  return data + "EOD\n";
+}
+
+// A band and a line per strategy; points on the line too while they are few.
+std::string panelPlot(const std::string& block, const ChartPanel& panel) {
+  if (panel.points.empty()) {
+    return "set xtics 1\nset label 1 'nobody was alive at the end of a generation' at graph "
+           "0.5,0.5 center\nplot [0:1] NaN notitle\nunset label 1\n";
+  }
+  // Whole generations on the axis, about ten tics at most.
+  const int64_t lastGeneration = panel.points.back().generation;
+  std::string plot =
+      "set xtics " + std::to_string(std::max<int64_t>(1, (lastGeneration + 9) / 10)) + "\nplot ";
+  const std::string line = panel.points.size() <= 20 ? "linespoints pt 7 ps 0.4" : "lines";
+  for (size_t s = 0; s < 3; ++s) {
+    const std::string colour = std::string("lc rgb '") + STRATEGY_STYLES[s].colour + "'";
+    const size_t mean = 2 + 3 * s;
+    if (s > 0) plot += ", ";
+    plot += block + " using 1:" + std::to_string(mean + 1) + ":" + std::to_string(mean + 2) +
+            " with filledcurves " + colour + " notitle, ";
+    plot += block + " using 1:" + std::to_string(mean) + " with " + line + " lw 2 " + colour +
+            " title '" + STRATEGY_STYLES[s].name + "'";
+  }
+  return plot + "\n";
+}
+
+}  // namespace
+
+std::string gnuplotScript(const std::vector<ChartPanel>& panels,
+                          const std::filesystem::path& output) {
+  const auto count = std::max<size_t>(panels.size(), 1);
+  size_t columns = 1;
+  while (columns * columns < count) ++columns;
+  std::string script = chartSettings(output, (count + columns - 1) / columns, columns);
   for (size_t p = 0; p < panels.size(); ++p) {
     const std::string block = "$panel" + std::to_string(p);
-    script += block + " << EOD\n";
-    for (const ChartPoint& point : panels[p].points) {
-      script += std::to_string(point.generation);
-      for (const ShareBand& band : point.strategies) {
-        script += ' ' + std::to_string(band.mean) + ' ' + std::to_string(band.lowest) + ' ' +
-                  std::to_string(band.highest);
-      }
-      script += '\n';
-    }
-    script += "EOD\n";
+    script += panelData(block, panels[p]);
     script += "set title " + quoted(panels[p].title) + "\n";
-    if (panels[p].points.empty()) {
-      script +=
-          "set xtics 1\nset label 1 'nobody was alive at the end of a generation' at graph 0.5,0.5 "
-          "center\n"
-          "plot [0:1] NaN notitle\nunset label 1\n";
-      continue;
-    }
-    // Whole generations on the axis, about ten tics at most.
-    const int64_t lastGeneration = panels[p].points.back().generation;
-    script += "set xtics " + std::to_string(std::max<int64_t>(1, (lastGeneration + 9) / 10)) + "\n";
-    script += "plot ";
-    for (size_t s = 0; s < 3; ++s) {
-      const std::string colour = std::string("lc rgb '") + STRATEGY_STYLES[s].colour + "'";
-      const std::string lowColumn = std::to_string(3 + 3 * s);
-      const std::string highColumn = std::to_string(4 + 3 * s);
-      const std::string meanColumn = std::to_string(2 + 3 * s);
-      if (s > 0) script += ", ";
-      script += block + " using 1:" + lowColumn + ":" + highColumn + " with filledcurves " +
-                colour + " notitle, " + block + " using 1:" + meanColumn +
-                " with linespoints pt 7 ps 0.4 lw 2 " + colour + " title '" +
-                STRATEGY_STYLES[s].name + "'";
-    }
-    script += "\n";
+    script += panelPlot(block, panels[p]);
   }
-  script += "unset multiplot\n";
-  return script;
+  return script + "unset multiplot\n";
 }
 
 int drawChart(const std::filesystem::path& table, const std::filesystem::path& output,
