@@ -7,17 +7,21 @@
 void Hunter::allocateMet(int32_t n) {
   met = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
   metCount = n;
-  metMark = 1;
+  recentCount = 0;
+  spilled = false;
 }
 
 void Hunter::clearMet(int32_t n) {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < recentCount; ++i) {
+    if (recentlyMet[i] >= n) recentlyMet[kept++] = recentlyMet[i];
+  }
+  recentCount = kept;
   if (n < metCount) {
     std::fill_n(met.get(), n, uint8_t{0});
-  } else if (metMark == UINT8_MAX) {
+  } else if (spilled) {
     std::fill_n(met.get(), metCount, uint8_t{0});
-    metMark = 1;
-  } else {
-    ++metMark;
+    spilled = false;
   }
 }
 
