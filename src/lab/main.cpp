@@ -22,14 +22,78 @@ std::string parameterList() {
 }
 
 void addParameterOptions(CLI::App& command, ParameterSources& sources) {
-  command.add_option("--answers", sources.answersFile,
-                     "A file of answers as hunters reads them: the base parameters");
+  command
+      .add_option("--answers", sources.answersFile,
+                  "A file of answers as hunters reads them: the base parameters")
+      ->type_name("FILE");
   command
       .add_option(
           "--set", sources.sets,
           "name=value: sets one parameter over the base (repeatable). Names: " + parameterList())
       ->type_name("NAME=VALUE")
       ->allow_extra_args(false);
+}
+
+CLI::App* addRunCommand(CLI::App& app, RunOptions& run) {
+  CLI::App* command = app.add_subcommand("run", "One run, headless");
+  addParameterOptions(*command, run.parameters);
+  command->add_option("--seed", run.seed, "The run's seed, 0 to 4294967295 (default: the clock)");
+  command->add_option("--csv", run.csv, "Write the census table to FILE (- for standard output)")
+      ->type_name("FILE");
+  command
+      ->add_option("--files", run.files,
+                   "Also write gen_output.dat and log_output.dat into DIR, as hunters does")
+      ->type_name("DIR");
+  command->add_option("--run", run.run, "The run number its rows carry (for plans)");
+  command->add_option("--repetition", run.repetition,
+                      "The repetition number its rows carry (for plans)");
+  return command;
+}
+
+CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep) {
+  CLI::App* command =
+      app.add_subcommand("sweep", "Runs over combinations of parameter values, with replicates");
+  addParameterOptions(*command, sweep.parameters);
+  command
+      ->add_option("--vary", sweep.vary,
+                   "name=a,b,c or name=start:stop:step (stop included): the values of one "
+                   "parameter (repeatable)")
+      ->type_name("NAME=LIST")
+      ->allow_extra_args(false);
+  command->add_option("--repeat", sweep.repeat, "Runs of each combination (default 1)");
+  command->add_option("--seed", sweep.seed,
+                      "The sweep's seed; each run's is mixed from it and the run number");
+  command->add_option("--jobs", sweep.jobs, "Runs at once (default: one per core)");
+  command->add_option("--csv", sweep.csv, "The table to write, run by run")->type_name("FILE");
+  command->add_flag("--resume", sweep.resume,
+                    "Keep the complete runs already in the table; run the others");
+  command->add_option("--plot", sweep.plot, "Draw the chart into FILE.svg or FILE.png")
+      ->type_name("FILE");
+  command
+      ->add_option("--plan", sweep.plan,
+                   "Instead of running, write one hunters-lab run command line per run into FILE")
+      ->type_name("FILE");
+  command
+      ->add_option("--parts", sweep.parts,
+                   "With --plan: the directory of the runs' part tables (default: FILE.parts)")
+      ->type_name("DIR");
+  return command;
+}
+
+CLI::App* addMergeCommand(CLI::App& app, MergeOptions& merge) {
+  CLI::App* command = app.add_subcommand("merge", "Joins part tables into one table, in run order");
+  command->add_option("parts", merge.parts, "The part tables")->required();
+  command->add_option("-o,--output", merge.output, "The table to write")->required();
+  command->add_option("--runs", merge.runs,
+                      "The number of runs expected (default: up to the highest found)");
+  return command;
+}
+
+CLI::App* addPlotCommand(CLI::App& app, PlotOptions& plot) {
+  CLI::App* command = app.add_subcommand("plot", "Draws the chart of a table with gnuplot");
+  command->add_option("table", plot.table, "The census table")->required();
+  command->add_option("-o,--output", plot.output, "FILE.svg or FILE.png")->required();
+  return command;
 }
 
 }  // namespace
@@ -42,62 +106,13 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("hunters-lab ") + HUNTERS_VERSION);
 
   RunOptions run;
-  CLI::App* runCommandLine = app.add_subcommand("run", "One run, headless");
-  addParameterOptions(*runCommandLine, run.parameters);
-  runCommandLine->add_option("--seed", run.seed,
-                             "The run's seed, 0 to 4294967295 (default: the clock)");
-  runCommandLine
-      ->add_option("--csv", run.csv, "Write the census table to FILE (- for standard output)")
-      ->type_name("FILE");
-  runCommandLine
-      ->add_option("--files", run.files,
-                   "Also write gen_output.dat and log_output.dat into DIR, as hunters does")
-      ->type_name("DIR");
-  runCommandLine->add_option("--run", run.run, "The run number its rows carry (for plans)");
-  runCommandLine->add_option("--repetition", run.repetition,
-                             "The repetition number its rows carry (for plans)");
-
   SweepCommandOptions sweep;
-  CLI::App* sweepCommandLine =
-      app.add_subcommand("sweep", "Runs over combinations of parameter values, with replicates");
-  addParameterOptions(*sweepCommandLine, sweep.parameters);
-  sweepCommandLine
-      ->add_option("--vary", sweep.vary,
-                   "name=a,b,c or name=start:stop:step (stop included): the values of one "
-                   "parameter (repeatable)")
-      ->type_name("NAME=LIST")
-      ->allow_extra_args(false);
-  sweepCommandLine->add_option("--repeat", sweep.repeat, "Runs of each combination (default 1)");
-  sweepCommandLine->add_option("--seed", sweep.seed,
-                               "The sweep's seed; each run's is mixed from it and the run number");
-  sweepCommandLine->add_option("--jobs", sweep.jobs, "Runs at once (default: one per core)");
-  sweepCommandLine->add_option("--csv", sweep.csv, "The table to write, run by run")
-      ->type_name("FILE");
-  sweepCommandLine->add_flag("--resume", sweep.resume,
-                             "Keep the complete runs already in the table; run the others");
-  sweepCommandLine->add_option("--plot", sweep.plot, "Draw the chart into FILE.svg or FILE.png")
-      ->type_name("FILE");
-  sweepCommandLine
-      ->add_option("--plan", sweep.plan,
-                   "Instead of running, write one hunters-lab run command line per run into FILE")
-      ->type_name("FILE");
-  sweepCommandLine
-      ->add_option("--parts", sweep.parts,
-                   "With --plan: the directory of the runs' part tables (default: FILE.parts)")
-      ->type_name("DIR");
-
   MergeOptions merge;
-  CLI::App* mergeCommandLine =
-      app.add_subcommand("merge", "Joins part tables into one table, in run order");
-  mergeCommandLine->add_option("parts", merge.parts, "The part tables")->required();
-  mergeCommandLine->add_option("-o,--output", merge.output, "The table to write")->required();
-  mergeCommandLine->add_option("--runs", merge.runs,
-                               "The number of runs expected (default: up to the highest found)");
-
   PlotOptions plot;
-  CLI::App* plotCommandLine = app.add_subcommand("plot", "Draws the chart of a table with gnuplot");
-  plotCommandLine->add_option("table", plot.table, "The census table")->required();
-  plotCommandLine->add_option("-o,--output", plot.output, "FILE.svg or FILE.png")->required();
+  CLI::App* runCommandLine = addRunCommand(app, run);
+  CLI::App* sweepCommandLine = addSweepCommand(app, sweep);
+  CLI::App* mergeCommandLine = addMergeCommand(app, merge);
+  addPlotCommand(app, plot);
 
   try {
     app.parse(argc, argv);

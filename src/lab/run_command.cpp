@@ -51,21 +51,42 @@ class ReportFiles {
   RunLog log_;
 };
 
-}  // namespace
-
-int runCommand(const RunOptions& options, LabConsole& console) {
-  const RunParameters parameters = baseParameters(options.parameters);
+// The run's parameters, within the dialogue's bounds.
+RunParameters checkedParameters(const ParameterSources& sources) {
+  const RunParameters parameters = baseParameters(sources);
   if (const std::string problem = checkParameters(parameters); !problem.empty()) {
     throw LabError(problem);
   }
+  return parameters;
+}
+
+// Opens the table's file under a temporary name before the run; none for no
+// table or standard output.
+void openTable(const std::string& csv, std::optional<ReplacementFile>& table) {
+  if (csv.empty() || csv == "-") return;
+  table.emplace(csv);
+  if (!table->opened()) throw LabError("cannot write table " + csv);
+}
+
+// Writes the run's rows under the header; false when the file failed.
+bool writeTable(const std::string& csv, std::optional<ReplacementFile>& table, RowSpool& rows,
+                LabConsole& console) {
+  std::ostream& out = table ? table->stream() : console.out;
+  out << CENSUS_HEADER << '\n';
+  const bool written = rows.copyTo(out) && out.flush() && (!table || table->commit());
+  if (!written) console.errors << "hunters-lab: could not write table " << csv << std::endl;
+  return written;
+}
+
+}  // namespace
+
+int runCommand(const RunOptions& options, LabConsole& console) {
+  const RunParameters parameters = checkedParameters(options.parameters);
   if (!options.files.empty() && !isWritableDirectory(options.files)) {
     throw LabError("--files " + options.files + ": not a directory this program can write in");
   }
   std::optional<ReplacementFile> table;
-  if (!options.csv.empty() && options.csv != "-") {
-    table.emplace(options.csv);
-    if (!table->opened()) throw LabError("cannot write table " + options.csv);
-  }
+  openTable(options.csv, table);
   const uint32_t seed =
       options.seed.empty() ? seedFromClock(console, "run") : parseSeed(options.seed);
 
@@ -77,19 +98,8 @@ int runCommand(const RunOptions& options, LabConsole& console) {
   if (!options.files.empty()) files.emplace(options.files).addTo(observers);
   const RunEnd end = runSimulation(parameters, seed, observers);
 
-  int status = 0;
-  if (files && !files->close(console.errors)) status = 1;
-  if (table) {
-    table->stream() << CENSUS_HEADER << '\n';
-    if (!rows.copyTo(table->stream()) || !table->commit()) {
-      console.errors << "hunters-lab: could not write table " << options.csv << std::endl;
-      status = 1;
-    }
-  } else if (options.csv == "-") {
-    console.out << CENSUS_HEADER << '\n';
-    rows.copyTo(console.out);
-    console.out.flush();
-  }
+  int status = files && !files->close(console.errors) ? 1 : 0;
+  if (!options.csv.empty() && !writeTable(options.csv, table, rows, console)) status = 1;
   if (options.csv.empty() && options.files.empty()) {
     console.out << "seed " << seed << ": " << end.generationsRun << " generations run"
                 << (end.extinct ? ", ended by extinction" : "") << std::endl;
