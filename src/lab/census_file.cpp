@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <istream>
 #include <system_error>
 
@@ -95,31 +96,6 @@ void forEachCensusRow(const std::filesystem::path& file,
     }
     visit(*row);
   }
-}
-
-ReplacementFile::ReplacementFile(std::filesystem::path target)
-    : target_(std::move(target)),
-      temporary_(target_.string() + ".partial"),
-      out_(std::make_unique<std::ofstream>(temporary_, std::ios::binary | std::ios::trunc)) {}
-
-ReplacementFile::~ReplacementFile() {
-  if (committed_) return;
-  out_->close();
-  std::error_code ignored;
-  std::filesystem::remove(temporary_, ignored);
-}
-
-bool ReplacementFile::opened() const { return out_->is_open(); }
-
-std::ostream& ReplacementFile::stream() { return *out_; }
-
-bool ReplacementFile::commit() {
-  out_->close();
-  if (out_->fail()) return false;
-  std::error_code error;
-  std::filesystem::rename(temporary_, target_, error);
-  committed_ = !error;
-  return committed_;
 }
 
 bool copyBlocks(const std::vector<std::filesystem::path>& files,

@@ -3,10 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iosfwd>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,28 +68,6 @@ TableScan scanTableFile(const std::filesystem::path& file);
 // LabError for another header or a line that is not a row.
 void forEachCensusRow(const std::filesystem::path& file,
                       const std::function<void(const CensusRow&)>& visit);
-
-// A file written under a temporary name beside `target` and renamed over it
-// only by commit(), so that a reader never sees it half-written; without
-// commit() the temporary file is removed.
-class ReplacementFile {
- public:
-  explicit ReplacementFile(std::filesystem::path target);
-  ~ReplacementFile();
-  ReplacementFile(const ReplacementFile&) = delete;
-  ReplacementFile& operator=(const ReplacementFile&) = delete;
-
-  bool opened() const;
-  std::ostream& stream();
-  // Closes the file and renames it over the target; false if anything failed.
-  bool commit();
-
- private:
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
-  std::unique_ptr<std::ofstream> out_;
-  bool committed_ = false;
-};
 
 // Copies `blocks` (each from `files[block file index]`) to `out`, in that order.
 struct SourcedBlock {

@@ -7,6 +7,7 @@
 #include "lab/census_file.h"
 #include "lab/census_table.h"
 #include "lab/lab_error.h"
+#include "lab/replacement_file.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "lab/lab_commands.h"
 #include "lab/lab_error.h"
 #include "lab/lab_platform.h"
+#include "lab/replacement_file.h"
 #include "output/generation_report.h"
 #include "output/output_files.h"
 #include "output/run_log.h"

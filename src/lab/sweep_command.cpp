@@ -10,6 +10,7 @@
 #include "lab/lab_commands.h"
 #include "lab/lab_error.h"
 #include "lab/lab_platform.h"
+#include "lab/replacement_file.h"
 #include "lab/strategy_chart.h"
 #include "lab/sweep_runner.h"
 

@@ -13,6 +13,7 @@
 #include "lab/headless_run.h"
 #include "lab/lab_error.h"
 #include "lab/progress_bar.h"
+#include "lab/replacement_file.h"
 #include "lab/row_spool.h"
 
 namespace {
