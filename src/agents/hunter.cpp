@@ -4,9 +4,26 @@
 
 #include "run/arithmetic.h"
 
-void Hunter::allocateMet(int32_t n) { met = std::make_unique<uint8_t[]>(static_cast<size_t>(n)); }
+void Hunter::allocateMet(int32_t n) {
+  met = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
+  metCount = n;
+  recentCount = 0;
+  spilled = false;
+}
 
-void Hunter::clearMet(int32_t n) { std::fill_n(met.get(), n, uint8_t{0}); }
+void Hunter::clearMet(int32_t n) {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < recentCount; ++i) {
+    if (recentlyMet[i] >= n) recentlyMet[kept++] = recentlyMet[i];
+  }
+  recentCount = kept;
+  if (n < metCount) {
+    std::fill_n(met.get(), n, uint8_t{0});
+  } else if (spilled) {
+    std::fill_n(met.get(), metCount, uint8_t{0});
+    spilled = false;
+  }
+}
 
 void Hunter::breakTie(RandomSource& random) {
   // Either of two tied scores wins on an even draw for the first-named one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -63,8 +64,20 @@ class Hunter {
   // Requires: every id and n below the n given to allocateMet.
   void allocateMet(int32_t n);
   void clearMet(int32_t n);
-  bool hasMet(int32_t otherId) const { return met[otherId] != 0; }
-  void markMet(int32_t otherId) { met[otherId] = 1; }
+  bool hasMet(int32_t otherId) const {
+    for (int32_t i = 0; i < recentCount; ++i) {
+      if (recentlyMet[i] == otherId) return true;
+    }
+    return spilled && met[otherId] != 0;
+  }
+  void markMet(int32_t otherId) {
+    if (recentCount < static_cast<int32_t>(recentlyMet.size())) {
+      recentlyMet[recentCount++] = otherId;
+      return;
+    }
+    met[otherId] = 1;
+    spilled = true;
+  }
 
   bool isAttacking() const { return attackScore > shareScore && attackScore > hoardScore; }
   bool isSharing() const { return shareScore > attackScore && shareScore > hoardScore; }
@@ -105,7 +118,16 @@ class Hunter {
   int32_t visionRange = 1;
   int32_t consumption = 0;
   bool alive = false;
+  // The met flags of a round. A hunter meets only the hunters on the four
+  // squares next to it, so the ids it met are kept here, in the record, and
+  // the table of flags is written only past four. Clearing them all, as every
+  // round does, then costs nothing instead of writing every flag: with a
+  // thousand hunters, a megabyte a round.
+  std::array<int32_t, 4> recentlyMet{};
+  int32_t recentCount = 0;
+  bool spilled = false;  // some flag of the table is set
   std::unique_ptr<uint8_t[]> met;
+  int32_t metCount = 0;
   int32_t attackOffset = 0;
   int32_t shareOffset = 0;
   int32_t hoardOffset = 0;

@@ -15,10 +15,7 @@ constexpr int32_t HIGHEST = std::numeric_limits<int32_t>::max();
 // the rest of a longer line answers the same prompt again.
 constexpr std::streamsize DISCARD_LIMIT = 100;
 
-struct Bounds {
-  int32_t lowest;
-  int32_t highest;
-};
+using Bounds = AcceptedRange;
 
 // One prompt of the dialogue. Bounds may depend on the answers already given.
 struct Prompt {
@@ -86,7 +83,7 @@ std::optional<int32_t> ask(const Prompt& prompt, const RunParameters& answered, 
     out << prompt.text << std::flush;
     int32_t value = 0;
     if (in >> value) {
-      if (value >= bounds.lowest && value <= bounds.highest) return value;
+      if (bounds.contains(value)) return value;
     } else if (in.eof() || in.bad()) {
       return std::nullopt;
     }
@@ -98,16 +95,33 @@ std::optional<int32_t> ask(const Prompt& prompt, const RunParameters& answered, 
 
 }  // namespace
 
-std::optional<RunParameters> askRunParameters(std::istream& in, std::ostream& out) {
-  RunParameters parameters;
+DialogueAnswers answerDialogue(std::istream& in, std::ostream& out) {
+  DialogueAnswers answers;
+  RunParameters& parameters = answers.parameters;
   for (const Prompt& prompt : prompts()) {
     const std::optional<int32_t> value = ask(prompt, parameters, in, out);
-    if (!value) return std::nullopt;
+    if (!value) {
+      answers.unanswered = prompt.field;
+      return answers;
+    }
     parameters.*prompt.field = *value;
     if (prompt.field == &RunParameters::worldHeight) {
       out << "Your world has " << parameters.squareCount() << " total grid squares.\n"
           << std::flush;
     }
   }
-  return parameters;
+  return answers;
+}
+
+std::optional<RunParameters> askRunParameters(std::istream& in, std::ostream& out) {
+  DialogueAnswers answers = answerDialogue(in, out);
+  if (answers.unanswered != nullptr) return std::nullopt;
+  return answers.parameters;
+}
+
+AcceptedRange acceptedRange(int32_t RunParameters::*field, const RunParameters& earlier) {
+  for (const Prompt& prompt : prompts()) {
+    if (prompt.field == field) return prompt.bounds(earlier);
+  }
+  return {LOWEST, HIGHEST};
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "agents/agents_test_support.h"
 #include "run/random_source.h"
@@ -125,4 +127,27 @@ TEST(Hunter, MetFlagsHoldUntilCleared) {
 
   hunter.clearMet(4);
   for (int32_t j = 0; j < 4; ++j) EXPECT_FALSE(hunter.hasMet(j)) << j;
+}
+
+TEST(Hunter, MetFlagsHoldPastTheFourKeptInTheRecord) {
+  Hunter hunter;
+  hunter.allocateMet(10);
+  const std::vector<int32_t> met{7, 2, 9, 0, 5, 3};  // six: two past the record's four
+  for (int32_t id : met) hunter.markMet(id);
+  for (int32_t id = 0; id < 10; ++id) {
+    const bool marked = std::find(met.begin(), met.end(), id) != met.end();
+    EXPECT_EQ(hunter.hasMet(id), marked) << id;
+  }
+
+  // A partial clear drops the flags below n, wherever they are kept.
+  hunter.clearMet(6);
+  for (int32_t id = 0; id < 10; ++id) EXPECT_EQ(hunter.hasMet(id), id == 7 || id == 9) << id;
+
+  hunter.clearMet(10);
+  for (int32_t id = 0; id < 10; ++id) EXPECT_FALSE(hunter.hasMet(id)) << id;
+  // And the record's four places are free again.
+  for (int32_t id : {1, 4, 6, 8, 9}) hunter.markMet(id);
+  for (int32_t id = 0; id < 10; ++id) {
+    EXPECT_EQ(hunter.hasMet(id), id == 1 || id == 4 || id == 6 || id == 8 || id == 9) << id;
+  }
 }

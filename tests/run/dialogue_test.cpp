@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -206,4 +207,56 @@ TEST(Dialogue, LastAnswerMayEndWithoutALineBreak) {
   std::string input = answersWith({});
   input.pop_back();
   EXPECT_TRUE(converse(input).parameters);
+}
+
+TEST(Dialogue, NamesTheFirstUnansweredPromptWhenInputEnds) {
+  using P = RunParameters;
+  struct Case {
+    const char* name;
+    std::string input;
+    int32_t P::*unanswered;
+  };
+  const std::string all = answersWith({});
+  const std::vector<Case> cases{
+      {"nothing typed", "", &P::worldWidth},
+      {"input ends after three answers", "20\n20\n10\n", &P::foodCellCount},
+      {"input ends inside a refused answer", "20\n20\n10\nabc", &P::foodCellCount},
+      {"fifteen answers", all.substr(0, all.rfind("0\n")), &P::sleepDelay},
+      {"all sixteen", all, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in(c.input);
+    std::ostringstream out;
+    const DialogueAnswers answers = answerDialogue(in, out);
+    EXPECT_TRUE(answers.unanswered == c.unanswered);
+    EXPECT_EQ(out.str(), converse(c.input).output);
+  }
+}
+
+TEST(Dialogue, AcceptedRangeIsThePromptsBoundsGivenEarlierAnswers) {
+  using P = RunParameters;
+  P earlier;
+  earlier.worldWidth = 20;
+  earlier.worldHeight = 10;
+  earlier.hunterCount = 150;
+  const int32_t lowest = std::numeric_limits<int32_t>::min();
+  const int32_t highest = std::numeric_limits<int32_t>::max();
+  struct Case {
+    int32_t P::*field;
+    int32_t lowest;
+    int32_t highest;
+  };
+  const std::vector<Case> cases{
+      {&P::worldWidth, 1, 75},           {&P::worldHeight, 1, 22},
+      {&P::hunterCount, 1, 200},         {&P::foodCellCount, 0, 50},
+      {&P::foodValue, 0, highest},       {&P::attackOffset, lowest, highest},
+      {&P::visionRange, 1, highest},     {&P::maxPower, 0, highest},
+      {&P::generationCount, 1, highest}, {&P::sleepDelay, 0, highest},
+  };
+  for (const Case& c : cases) {
+    const AcceptedRange range = acceptedRange(c.field, earlier);
+    EXPECT_EQ(range.lowest, c.lowest);
+    EXPECT_EQ(range.highest, c.highest);
+  }
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+
+#include "run/run_parameters.h"
+
+// Reads a file of answers as hunters reads its standard input, messy answers
+// included: the dialogue runs on it with its prompts thrown away. The delay
+// answer must be there, like every other, and is kept but means nothing to the
+// lab. A LabError when the file cannot be read or ends before the last answer,
+// naming the first parameter left without one.
+RunParameters readAnswersFile(const std::filesystem::path& file);

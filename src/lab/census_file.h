@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reading census tables back: for resuming a sweep, merging parts and plotting.
+
+// Column positions in a census row.
+enum CensusColumn : int {
+  COLUMN_RUN = 0,
+  COLUMN_REPETITION = 1,
+  COLUMN_SEED = 2,
+  COLUMN_FIRST_PARAMETER = 3,  // the fifteen parameters, in dialogue order
+  COLUMN_GENERATIONS = 16,
+  COLUMN_GENERATION = 18,
+  COLUMN_END_ATTACKING_ALIVE = 22,
+  COLUMN_END_SHARING_ALIVE = 24,
+  COLUMN_END_HOARDING_ALIVE = 26,
+  COLUMN_SURVIVAL_RATE = 32,
+};
+constexpr int RUN_COLUMN_COUNT = 18;  // run, repetition, seed and the parameters
+
+// One row's numbers: every column but the last is a whole number.
+struct CensusRow {
+  std::array<int64_t, 32> integers{};
+  double survivalRate = 0.0;
+
+  int64_t operator[](int column) const { return integers[static_cast<size_t>(column)]; }
+  int64_t survivors() const {
+    return (*this)[COLUMN_END_ATTACKING_ALIVE] + (*this)[COLUMN_END_SHARING_ALIVE] +
+           (*this)[COLUMN_END_HOARDING_ALIVE];
+  }
+};
+
+// `line` (without its newline) as a census row; nothing if it is not one.
+std::optional<CensusRow> parseCensusRow(std::string_view line);
+
+// Where the rows of one run lie in a table file.
+struct RunBlock {
+  uint32_t run = 0;
+  uint64_t offset = 0;
+  uint64_t length = 0;
+  std::string runColumns;  // the run's identity: its first RUN_COLUMN_COUNT fields and commas
+  // Every generation is there: as many as the run was given, or up to the one
+  // nobody survived.
+  bool complete = false;
+};
+
+// The runs of a table in the order they stand in it. Reading stops at the first
+// line that is not a whole census row (an unfinished last line, for one).
+struct TableScan {
+  bool headerMatches = false;
+  std::vector<RunBlock> runs;
+  int64_t firstBadLine = 0;  // its number counting the header as 1; 0 when all are rows
+};
+
+TableScan scanTable(std::istream& table);
+TableScan scanTableFile(const std::filesystem::path& file);
+
+// Calls `visit` for every row of a table with the right header, in order; a
+// LabError for another header or a line that is not a row.
+void forEachCensusRow(const std::filesystem::path& file,
+                      const std::function<void(const CensusRow&)>& visit);
+
+// Copies `blocks` (each from `files[block file index]`) to `out`, in that order.
+struct SourcedBlock {
+  size_t file;
+  const RunBlock* block;
+};
+bool copyBlocks(const std::vector<std::filesystem::path>& files,
+                const std::vector<SourcedBlock>& blocks, std::ostream& out);

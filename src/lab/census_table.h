@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "lab/row_spool.h"
+#include "run/run_observer.h"
+
+// The census table: one CSV row per run and generation, with the run's number,
+// repetition, seed and parameters, then the generation's opening and closing
+// census. Plain numbers only, so no field is ever quoted.
+extern const std::string_view CENSUS_HEADER;  // the header row, without its newline
+constexpr int CENSUS_COLUMN_COUNT = 33;
+
+// Which run of a sweep a table's rows belong to; 0 and 0 for a single run.
+struct RunLabel {
+  uint32_t run = 0;
+  int32_t repetition = 0;
+};
+
+// Adds the rows of one run to `rows`, one per generation as it closes, each
+// ended by a newline.
+class CensusTable final : public RunObserver {
+ public:
+  CensusTable(RunLabel label, RowSpool& rows) : label_(label), rows_(rows) {}
+
+  void runStarted(const RunParameters& parameters, uint32_t seed, const World&) override;
+  void openingCensus(int32_t generation, const GenerationStats& stats) override;
+  void closingCensus(int32_t generation, const GenerationStats& stats) override;
+
+ private:
+  RunLabel label_;
+  RowSpool& rows_;
+  std::string row_;
+  std::string runColumns_;  // run, repetition, seed and parameters, with a trailing comma
+  GenerationStats opening_;
+};
+
+// The columns a run's rows begin with: run, repetition, seed and the fifteen
+// parameters, each followed by a comma.
+std::string runColumnsText(RunLabel label, uint32_t seed, const RunParameters& parameters);
+
+// `value` in the shortest form that reads back as the same double.
+std::string shortestDecimal(double value);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "run/run_parameters.h"
+
+// A run parameter as hunters-lab names it on the command line and in tables.
+struct NamedParameter {
+  const char* name;
+  int32_t RunParameters::*field;
+};
+
+// The fifteen run parameters in dialogue order; the display delay means
+// nothing without a map and has no name.
+extern const std::array<NamedParameter, 15> NAMED_PARAMETERS;
+
+// The parameter called `name`, or null.
+const NamedParameter* findParameter(std::string_view name);
+
+// The parameter called `name`; otherwise a LabError that suggests the nearest name.
+const NamedParameter& parameterNamed(std::string_view name);
+
+// `text` as a whole signed 32-bit decimal number; nothing if it is not one.
+std::optional<int32_t> parseInteger(std::string_view text);
+
+// Splits "name=value" into its parameter and value; a LabError when the name is
+// unknown or the value not an integer.
+std::pair<const NamedParameter*, int32_t> parseAssignment(std::string_view text);
+
+// Checks every parameter against the dialogue's bounds, in dialogue order, so
+// that dependent bounds use the values before them. Returns an empty string
+// when all hold, otherwise what is wrong, as "hunters=500 is out of range
+// (1 to 200, with width=20 height=10)".
+std::string checkParameters(const RunParameters& parameters);

@@ -1,0 +1,109 @@
+// hunters-lab run: one run, headless, with the outputs asked for.
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+
+#include "lab/census_file.h"
+#include "lab/census_table.h"
+#include "lab/lab_commands.h"
+#include "lab/lab_error.h"
+#include "lab/lab_platform.h"
+#include "lab/replacement_file.h"
+#include "output/generation_report.h"
+#include "output/output_files.h"
+#include "output/run_log.h"
+#include "run/simulation.h"
+
+uint32_t parseSeed(const std::string& text) {
+  uint32_t seed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+    throw LabError("--seed " + text + ": not a whole number from 0 to 4294967295");
+  }
+  return seed;
+}
+
+uint32_t seedFromClock(LabConsole& console, const char* what) {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto seed =
+      static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+  console.errors << "hunters-lab: " << what << " seed " << seed << " (from the clock)" << std::endl;
+  return seed;
+}
+
+namespace {
+
+// The generation report and the run log, as hunters writes them, in `directory`.
+class ReportFiles {
+ public:
+  explicit ReportFiles(const std::filesystem::path& directory)
+      : files_(directory), report_(files_.genStream()), log_(files_.logStream()) {}
+  void addTo(RunObservers& observers) {
+    observers.add(files_);
+    observers.add(report_);
+    observers.add(log_);
+  }
+  bool close(std::ostream& errors) { return files_.close(errors); }
+
+ private:
+  OutputFiles files_;
+  GenerationReport report_;
+  RunLog log_;
+};
+
+// The run's parameters, within the dialogue's bounds.
+RunParameters checkedParameters(const ParameterSources& sources) {
+  const RunParameters parameters = baseParameters(sources);
+  if (const std::string problem = checkParameters(parameters); !problem.empty()) {
+    throw LabError(problem);
+  }
+  return parameters;
+}
+
+// Opens the table's file under a temporary name before the run; none for no
+// table or standard output.
+void openTable(const std::string& csv, std::optional<ReplacementFile>& table) {
+  if (csv.empty() || csv == "-") return;
+  table.emplace(csv);
+  if (!table->opened()) throw LabError("cannot write table " + csv);
+}
+
+// Writes the run's rows under the header; false when the file failed.
+bool writeTable(const std::string& csv, std::optional<ReplacementFile>& table, RowSpool& rows,
+                LabConsole& console) {
+  std::ostream& out = table ? table->stream() : console.out;
+  out << CENSUS_HEADER << '\n';
+  const bool written = rows.copyTo(out) && out.flush() && (!table || table->commit());
+  if (!written) console.errors << "hunters-lab: could not write table " << csv << std::endl;
+  return written;
+}
+
+}  // namespace
+
+int runCommand(const RunOptions& options, LabConsole& console) {
+  const RunParameters parameters = checkedParameters(options.parameters);
+  if (!options.files.empty() && !isWritableDirectory(options.files)) {
+    throw LabError("--files " + options.files + ": not a directory this program can write in");
+  }
+  std::optional<ReplacementFile> table;
+  openTable(options.csv, table);
+  const uint32_t seed =
+      options.seed.empty() ? seedFromClock(console, "run") : parseSeed(options.seed);
+
+  RunObservers observers;
+  RowSpool rows;
+  CensusTable census({options.run, options.repetition}, rows);
+  if (!options.csv.empty()) observers.add(census);
+  std::optional<ReportFiles> files;
+  if (!options.files.empty()) files.emplace(options.files).addTo(observers);
+  const RunEnd end = runSimulation(parameters, seed, observers);
+
+  int status = files && !files->close(console.errors) ? 1 : 0;
+  if (!options.csv.empty() && !writeTable(options.csv, table, rows, console)) status = 1;
+  if (options.csv.empty() && options.files.empty()) {
+    console.out << "seed " << seed << ": " << end.generationsRun << " generations run"
+                << (end.extinct ? ", ended by extinction" : "") << std::endl;
+  }
+  return status;
+}

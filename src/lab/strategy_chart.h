@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// What the chart shows of one strategy at one generation, over the replicates
+// of a combination: the share of living hunters (in percent) that follow it at
+// the end of the generation, as mean, lowest and highest. Replicates in which
+// nobody lived at that point have no share and are left out.
+struct ShareBand {
+  double mean = 0.0;
+  double lowest = 0.0;
+  double highest = 0.0;
+};
+
+struct ChartPoint {
+  int64_t generation = 0;
+  std::array<ShareBand, 3> strategies;  // attacking, sharing, hoarding
+};
+
+// One panel: a combination of the varied parameters' values.
+struct ChartPanel {
+  std::string title;               // "hunters=100 food_cells=50", or "all runs" when nothing varies
+  std::vector<ChartPoint> points;  // by generation
+};
+
+// Reads a census table and makes one panel per combination of the parameters
+// whose values differ between its rows, in the order of their first runs. A
+// LabError when the table cannot be read or is not a census table.
+std::vector<ChartPanel> chartPanels(const std::filesystem::path& table);
+
+// The gnuplot script that draws `panels` into `output`, an SVG or PNG file by
+// its extension, with each strategy's colour the same in every panel.
+std::string gnuplotScript(const std::vector<ChartPanel>& panels,
+                          const std::filesystem::path& output);
+
+// True for the file names a chart can be written to: .svg or .png.
+bool isChartFileName(const std::filesystem::path& output);
+
+// Draws the chart of `table` into `output` with gnuplot. Returns the exit
+// status: 0 when drawn; 1, after a message on `errors`, when gnuplot is not
+// installed or failed.
+int drawChart(const std::filesystem::path& table, const std::filesystem::path& output,
+              std::ostream& errors);

@@ -1,0 +1,104 @@
+#include "lab/sweep_plan.h"
+
+#include <limits>
+
+#include "lab/lab_error.h"
+#include "lab/seed_mixing.h"
+
+namespace {
+
+// More values than any sweep could run: a range this long is a typing slip.
+constexpr size_t MAX_LIST_VALUES = size_t{1} << 24;
+
+std::vector<int32_t> parseRange(std::string_view text, size_t firstColon, size_t secondColon) {
+  const auto start = parseInteger(text.substr(0, firstColon));
+  const auto stop = parseInteger(text.substr(firstColon + 1, secondColon - firstColon - 1));
+  const auto step = parseInteger(text.substr(secondColon + 1));
+  if (!start || !stop || !step) {
+    throw LabError(quoted(text) + " is not start:stop:step with whole numbers");
+  }
+  if (*step == 0) throw LabError(quoted(text) + " has a step of 0");
+  if ((*step > 0 && *start > *stop) || (*step < 0 && *start < *stop)) {
+    throw LabError(quoted(text) + " is an empty or backwards range");
+  }
+  if ((int64_t{*stop} - *start) / *step >= static_cast<int64_t>(MAX_LIST_VALUES)) {
+    throw LabError(quoted(text) + " has too many values");
+  }
+  std::vector<int32_t> values;
+  for (int64_t value = *start; *step > 0 ? value <= *stop : value >= *stop; value += *step) {
+    values.push_back(static_cast<int32_t>(value));
+  }
+  return values;
+}
+
+}  // namespace
+
+std::vector<int32_t> parseValueList(std::string_view text) {
+  const size_t firstColon = text.find(':');
+  if (firstColon != std::string_view::npos) {
+    const size_t secondColon = text.find(':', firstColon + 1);
+    if (secondColon == std::string_view::npos || text.find(':', secondColon + 1) != text.npos) {
+      throw LabError(quoted(text) + " is not start:stop:step");
+    }
+    return parseRange(text, firstColon, secondColon);
+  }
+  std::vector<int32_t> values;
+  size_t begin = 0;
+  for (;;) {
+    const size_t comma = text.find(',', begin);
+    const std::string_view piece = text.substr(begin, comma - begin);
+    const std::optional<int32_t> value = parseInteger(piece);
+    if (!value) {
+      throw LabError(quoted(text) + " is not a list of whole numbers a,b,c");
+    }
+    values.push_back(*value);
+    if (comma == std::string_view::npos) return values;
+    begin = comma + 1;
+  }
+}
+
+SweepPlan::SweepPlan(RunParameters base, std::vector<Variation> variations, int32_t repeat,
+                     uint32_t seed)
+    : base_(base), variations_(std::move(variations)), repeat_(repeat), seed_(seed) {
+  uint64_t count = static_cast<uint64_t>(repeat_);
+  for (const Variation& variation : variations_) {
+    count *= variation.values.size();
+    if (count > std::numeric_limits<uint32_t>::max()) {
+      throw LabError("the sweep has more than 4294967295 runs");
+    }
+  }
+  runCount_ = static_cast<uint32_t>(count);
+}
+
+RunParameters SweepPlan::combination(uint32_t index) const {
+  RunParameters parameters = base_;
+  for (auto variation = variations_.rbegin(); variation != variations_.rend(); ++variation) {
+    const auto size = static_cast<uint32_t>(variation->values.size());
+    parameters.*variation->parameter->field = variation->values[index % size];
+    index /= size;
+  }
+  return parameters;
+}
+
+PlannedRun SweepPlan::runAt(uint32_t run) const {
+  const auto repeat = static_cast<uint32_t>(repeat_);
+  return {run, static_cast<int32_t>(run % repeat), mixRunSeed(seed_, run),
+          combination(run / repeat)};
+}
+
+void SweepPlan::check() const {
+  const uint32_t combinations = runCount_ / static_cast<uint32_t>(repeat_);
+  for (uint32_t index = 0; index < combinations; ++index) {
+    const RunParameters parameters = combination(index);
+    const std::string problem = checkParameters(parameters);
+    if (problem.empty()) continue;
+    std::string named;
+    for (const Variation& variation : variations_) {
+      if (!named.empty()) named += ' ';
+      named.append(variation.parameter->name).append(1, '=');
+      named += std::to_string(parameters.*variation.parameter->field);
+    }
+    throw LabError(
+        variations_.empty() ? problem : "the combination " + named + " breaks a bound: " + problem);
+  }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lab/parameter_names.h"
+#include "run/run_parameters.h"
+
+// The values "a,b,c" or "start:stop:step" (stop included, step not 0 and
+// possibly negative). A LabError for a malformed list or an empty or backwards range.
+std::vector<int32_t> parseValueList(std::string_view text);
+
+// One parameter of a sweep and the values it takes.
+struct Variation {
+  const NamedParameter* parameter;
+  std::vector<int32_t> values;
+};
+
+// One run of a sweep, as the plan numbers it.
+struct PlannedRun {
+  uint32_t run = 0;
+  int32_t repetition = 0;
+  uint32_t seed = 0;
+  RunParameters parameters;
+};
+
+// A sweep: every combination of the varied parameters' values over a base, each
+// run `repeat` times. Runs are numbered from 0: combinations in the order of
+// the variations, the last one changing fastest, repetitions innermost. Run i
+// is repetition i mod repeat of combination i / repeat, seeded by mixRunSeed.
+class SweepPlan {
+ public:
+  SweepPlan(RunParameters base, std::vector<Variation> variations, int32_t repeat, uint32_t seed);
+
+  uint32_t runCount() const { return runCount_; }
+  PlannedRun runAt(uint32_t run) const;
+  const std::vector<Variation>& variations() const { return variations_; }
+
+  // A LabError naming the first combination that breaks a bound, if any.
+  void check() const;
+
+ private:
+  RunParameters combination(uint32_t index) const;
+
+  RunParameters base_;
+  std::vector<Variation> variations_;
+  int32_t repeat_;
+  uint32_t seed_;
+  uint32_t runCount_;
+};

@@ -1,0 +1,137 @@
+// hunters-lab's refusals: every kind of bad input gives one line on standard
+// error, exit status 2, no run and no file left behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lab/lab_process.h"
+#include "support/test_files.h"
+
+namespace {
+
+// Every parameter of a small world, as --set options.
+std::vector<std::string> smallWorld() {
+  return words(
+      "--set width=6 --set height=4 --set hunters=6 --set food_cells=4 --set food_value=3 "
+      "--set start_food=5 --set consumption=1 --set attack_cost=1 --set attack_offset=0 "
+      "--set share_offset=0 --set hoard_offset=0 --set vision=2 --set max_power=9 "
+      "--set generations=2 --set rounds=3");
+}
+
+std::vector<std::string> with(std::vector<std::string> first,
+                              const std::vector<std::string>& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
+// A small world's answers without `dropped` (counted from the end).
+std::string answersWithout(int dropped) {
+  std::vector<std::string> answers{"6", "4", "6", "4", "3", "5", "1", "1",
+                                   "0", "0", "0", "2", "9", "2", "3", "0"};
+  answers.resize(answers.size() - static_cast<size_t>(dropped));
+  std::string text;
+  for (const std::string& answer : answers) text += answer + "\n";
+  return text;
+}
+
+}  // namespace
+
+TEST(LabCommandLine, BadInputIsOneLineAndStatusTwoBeforeAnyRun) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string message;  // a piece of the one line expected
+  };
+  const std::vector<std::string> run = with({"run", "--seed", "1"}, smallWorld());
+  const std::vector<std::string> sweep = with({"sweep", "--seed", "1"}, smallWorld());
+  const std::vector<Case> cases{
+      {"no subcommand", {}, "subcommand"},
+      {"unknown option", with(run, {"--colour"}), "--colour"},
+      {"unknown parameter", {"run", "--set", "huntrs=3"}, "did you mean 'hunters'?"},
+      {"unknown parameter close to another", {"run", "--set", "food_cell=3"}, "'food_cells'"},
+      {"malformed value", with(run, {"--set", "vision=two"}), "vision=two"},
+      {"value beyond 32 bits", with(run, {"--set", "rounds=2147483648"}), "rounds=2147483648"},
+      {"not name=value", with(run, {"--set", "vision"}), "'vision' is not name=value"},
+      {"out of range",
+       {"run", "--answers", "answers.txt", "--set", "vision=0"},
+       "vision=0 is out of range (1 or more)"},
+      {"dependent bound",
+       {"run", "--answers", "answers.txt", "--set", "hunters=25"},
+       "hunters=25 is out of range (1 to 24, with width=6 height=4)"},
+      {"set twice", with(run, {"--set", "vision=3"}), "vision is set twice"},
+      {"parameters missing", {"run", "--set", "width=5"}, "missing: height, hunters"},
+      {"answers file unreadable", {"run", "--answers", "nowhere.txt"}, "nowhere.txt"},
+      {"answers file short", {"run", "--answers", "short.txt"}, "vision is missing"},
+      {"answers file without the delay", {"run", "--answers", "no-delay.txt"}, "display delay"},
+      {"bad seed", with({"run", "--seed", "-1"}, smallWorld()), "--seed -1"},
+      {"files directory missing", with(run, {"--files", "nowhere"}), "--files nowhere"},
+      {"csv unwritable", with(run, {"--csv", "nowhere/table.csv"}), "nowhere/table.csv"},
+      {"sweep without a table", sweep, "--csv FILE"},
+      {"sweep table in a missing directory", with(sweep, {"--csv", "nowhere/t.csv"}),
+       "nowhere/t.csv"},
+      {"varied and set", with(sweep, {"--csv", "t.csv", "--vary", "vision=1,2"}),
+       "vision is both set with --set and varied with --vary"},
+      {"varied twice",
+       {"sweep", "--answers", "answers.txt", "--csv", "t.csv", "--vary", "vision=1,2", "--vary",
+        "vision=3"},
+       "vision is varied twice"},
+      {"backwards range",
+       {"sweep", "--answers", "answers.txt", "--csv", "t.csv", "--vary", "vision=5:1:1"},
+       "backwards"},
+      {"empty list",
+       {"sweep", "--answers", "answers.txt", "--csv", "t.csv", "--vary", "vision="},
+       "vision="},
+      {"combination breaks a bound",
+       {"sweep", "--answers", "answers.txt", "--csv", "t.csv", "--vary", "width=6,3", "--vary",
+        "hunters=4,10"},
+       "the combination width=3 hunters=10 breaks a bound"},
+      {"chart of another kind",
+       {"sweep", "--answers", "answers.txt", "--csv", "t.csv", "--plot", "chart.jpg"},
+       ".svg"},
+      {"no repetitions",
+       {"sweep", "--answers", "answers.txt", "--csv", "t.csv", "--repeat", "0"},
+       "--repeat"},
+      {"resume over another table",
+       {"sweep", "--answers", "answers.txt", "--csv", "other.csv", "--resume", "--seed", "3"},
+       "other.csv is not a census table"},
+      {"resume without the sweep's seed",
+       {"sweep", "--answers", "answers.txt", "--csv", "t.csv", "--resume"},
+       "--seed"},
+      {"merge of a part with another header",
+       {"merge", "other.csv", "-o", "merged.csv"},
+       "part other.csv has another header"},
+      {"plot of a missing table", {"plot", "nowhere.csv", "-o", "chart.svg"}, "nowhere.csv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryDirectory root;
+    const std::filesystem::path work = root.path() / "work";
+    std::filesystem::create_directory(work);
+    writeFile(work / "answers.txt", answersWithout(0));
+    writeFile(work / "short.txt", answersWithout(5));
+    writeFile(work / "no-delay.txt", answersWithout(1));
+    writeFile(work / "other.csv", "run,seed\n1,2\n");
+    const std::vector<std::string> before = filesIn(work);
+
+    const Finished finished = runLab(c.arguments, work);
+    EXPECT_EQ(finished.status, 2);
+    EXPECT_EQ(finished.out, "");
+    EXPECT_EQ(splitLines(finished.errors).size(), 1u) << finished.errors;
+    EXPECT_EQ(finished.errors.rfind("hunters-lab: ", 0), 0u) << finished.errors;
+    EXPECT_NE(finished.errors.find(c.message), std::string::npos) << finished.errors;
+    EXPECT_EQ(filesIn(work), before);
+  }
+}
+
+TEST(LabCommandLine, EveryCommandHasHelp) {
+  TemporaryDirectory root;
+  const std::filesystem::path work = root.path() / "work";
+  std::filesystem::create_directory(work);
+  for (const char* command : {"run", "sweep", "merge", "plot"}) {
+    SCOPED_TRACE(command);
+    const Finished finished = runLab({command, "--help"}, work);
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_NE(finished.out.find(std::string("hunters-lab ") + command), std::string::npos);
+  }
+}

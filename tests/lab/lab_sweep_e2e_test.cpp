@@ -1,0 +1,210 @@
+// Sweeps end to end: the same table whatever the jobs, after an interruption
+// and a resume, or through a plan run by GNU parallel and merged.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lab/census_file.h"
+#include "lab/lab_process.h"
+#include "support/test_files.h"
+
+namespace {
+
+std::vector<std::string> with(std::vector<std::string> first,
+                              const std::vector<std::string>& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
+// A small sweep of 12 runs: 2 × 3 combinations, 2 repetitions each.
+const std::vector<std::string> SMALL_SWEEP{"sweep",
+                                           "--answers",
+                                           HUNTERS_EXAMPLES_DIR "/small-world.txt",
+                                           "--vary",
+                                           "hunters=4,12",
+                                           "--vary",
+                                           "food_cells=0:20:10",
+                                           "--repeat",
+                                           "2",
+                                           "--seed",
+                                           "2024"};
+
+class LabSweep : public ::testing::Test {
+ protected:
+  LabSweep() : work_(root_.path() / "work") { std::filesystem::create_directory(work_); }
+
+  // Runs the small sweep with `more` options and returns its table.
+  std::string sweepTable(const std::vector<std::string>& more, const std::string& table) {
+    const Finished finished = runLab(with(with(SMALL_SWEEP, {"--csv", table}), more), work_);
+    EXPECT_EQ(finished.status, 0) << finished.errors;
+    EXPECT_EQ(finished.errors, "");  // standard error is a file: no progress bar
+    return readFile(work_ / table);
+  }
+
+  TemporaryDirectory root_;
+  std::filesystem::path work_;
+};
+
+}  // namespace
+
+TEST_F(LabSweep, TheTableIsTheSameWhateverTheNumberOfJobs) {
+  const std::string oneJob = sweepTable({"--jobs", "1"}, "one.csv");
+  EXPECT_EQ(sweepTable({"--jobs", "2"}, "two.csv"), oneJob);
+  EXPECT_EQ(sweepTable({"--jobs", "5"}, "five.csv"), oneJob);
+  // Every run is there, whole, in run order.
+  std::istringstream in(oneJob);
+  const TableScan scan = scanTable(in);
+  ASSERT_EQ(scan.runs.size(), 12u);
+  for (uint32_t run = 0; run < 12; ++run) {
+    EXPECT_EQ(scan.runs[run].run, run);
+    EXPECT_TRUE(scan.runs[run].complete);
+  }
+  EXPECT_EQ(filesIn(work_), (std::vector<std::string>{"five.csv", "one.csv", "two.csv"}));
+}
+
+TEST_F(LabSweep, AnInterruptedSweepResumesToTheSameTable) {
+  // Long enough to be interrupted: 40 runs of a busy world.
+  const std::vector<std::string> busy = words(
+      "sweep --set width=40 --set height=15 --set hunters=300 --set food_cells=100 "
+      "--set food_value=3 --set start_food=100 --set consumption=1 --set attack_cost=1 "
+      "--set share_offset=0 --set hoard_offset=0 --set vision=5 --set max_power=50 "
+      "--set generations=10 --set rounds=30 --vary attack_offset=-2,0,2,4 --repeat 10 "
+      "--seed 9 --jobs 2");
+  const Finished whole = runLab(with(busy, {"--csv", "whole.csv"}), work_);
+  ASSERT_EQ(whole.status, 0) << whole.errors;
+
+  const std::filesystem::path side = root_.path() / "interrupted.io";
+  std::filesystem::create_directories(side);
+  writeFile(side / "stdin", "");
+  ChildProcess child(HUNTERS_LAB_EXECUTABLE, work_, side / "stdin", side / "stdout",
+                     side / "stderr", with(busy, {"--csv", "resumed.csv"}));
+  // Wait for a few runs to be in the table, then interrupt.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::istringstream in(readFile(work_ / "resumed.csv"));
+    if (scanTable(in).runs.size() >= 3) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  child.signal(SIGINT);
+  const std::optional<int> status = child.waitFor(std::chrono::seconds(10));
+  ASSERT_TRUE(status) << "the sweep did not stop promptly";
+  EXPECT_EQ(exitStatusOf(*status), 128 + SIGINT);
+  EXPECT_NE(readFile(side / "stderr").find("--resume"), std::string::npos);
+
+  std::istringstream in(readFile(work_ / "resumed.csv"));
+  const TableScan interrupted = scanTable(in);
+  EXPECT_TRUE(interrupted.headerMatches);
+  EXPECT_EQ(interrupted.firstBadLine, 0);
+  EXPECT_GE(interrupted.runs.size(), 3u);
+  EXPECT_LT(interrupted.runs.size(), 40u) << "the sweep finished before it was interrupted";
+  for (const RunBlock& block : interrupted.runs) EXPECT_TRUE(block.complete);
+
+  const Finished resumed = runLab(with(busy, {"--csv", "resumed.csv", "--resume"}), work_);
+  ASSERT_EQ(resumed.status, 0) << resumed.errors;
+  EXPECT_EQ(readFile(work_ / "resumed.csv"), readFile(work_ / "whole.csv"));
+}
+
+TEST_F(LabSweep, ResumeKeepsWholeRunsAndDropsACutOne) {
+  const std::string whole = sweepTable({}, "whole.csv");
+  // Runs 0 to 6 whole in reverse order, then run 7 cut in the middle of a line.
+  std::istringstream in(whole);
+  const TableScan scan = scanTable(in);
+  std::string damaged = whole.substr(0, scan.runs[0].offset);
+  for (int run = 6; run >= 0; --run) {
+    damaged += whole.substr(scan.runs[run].offset, scan.runs[run].length);
+  }
+  damaged += whole.substr(scan.runs[7].offset, scan.runs[7].length / 2);
+  writeFile(work_ / "damaged.csv", damaged);
+  EXPECT_EQ(sweepTable({"--resume"}, "damaged.csv"), whole);
+  // A resume with nothing left to run still ends with the table in order.
+  EXPECT_EQ(sweepTable({"--resume"}, "damaged.csv"), whole);
+}
+
+TEST_F(LabSweep, APlanRunByGnuParallelAndMergedGivesTheSameTable) {
+  if (!std::filesystem::exists("/usr/bin/parallel"))
+    GTEST_SKIP() << "GNU parallel is not installed";
+  const std::string inProcess = sweepTable({}, "in-process.csv");
+  const Finished plan = runLab(with(SMALL_SWEEP, {"--plan", "plan.txt"}), work_);
+  ASSERT_EQ(plan.status, 0) << plan.errors;
+  EXPECT_EQ(splitLines(readFile(work_ / "plan.txt")).size(), 12u);
+
+  const Finished parallel =
+      runProgram("/bin/sh", {"-c", "parallel --will-cite -j2 < plan.txt"}, work_);
+  ASSERT_EQ(parallel.status, 0) << parallel.errors;
+  std::vector<std::string> parts;
+  for (const std::string& name : filesIn(work_ / "plan.txt.parts")) {
+    parts.push_back("plan.txt.parts/" + name);
+  }
+  ASSERT_EQ(parts.size(), 12u);
+  const Finished merged = runLab(with({"merge", "-o", "merged.csv"}, parts), work_);
+  ASSERT_EQ(merged.status, 0) << merged.errors;
+  EXPECT_EQ(readFile(work_ / "merged.csv"), inProcess);
+}
+
+TEST_F(LabSweep, MergeNamesMissingAndDoubledRuns) {
+  for (uint32_t run = 0; run < 4; ++run) {
+    const std::string r = std::to_string(run);
+    const Finished part = runLab({"run", "--answers", HUNTERS_EXAMPLES_DIR "/small-world.txt",
+                                  "--seed", r, "--run", r, "--csv", "part" + r + ".csv"},
+                                 work_);
+    ASSERT_EQ(part.status, 0) << part.errors;
+  }
+  writeFile(work_ / "cut.csv", readFile(work_ / "part3.csv").substr(0, 700));
+  struct Case {
+    std::vector<std::string> parts;
+    std::string message;  // empty: merged
+  };
+  const std::vector<Case> cases{
+      {{"part2.csv", "part0.csv", "part1.csv", "part3.csv"}, ""},
+      {{"part0.csv", "part1.csv", "part3.csv"}, "run 2 missing from the parts"},
+      {{"part0.csv", "part3.csv"}, "runs 1 and 2 missing from the parts"},
+      {{"part0.csv", "part1.csv", "part2.csv", "part3.csv", "--runs", "6"}, "runs 4 and 5 missing"},
+      {{"part0.csv", "part1.csv", "part1.csv", "part2.csv"}, "run 1 doubled in the parts"},
+      {{"part0.csv", "part1.csv", "part2.csv", "cut.csv"}, "cut.csv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::filesystem::remove(work_ / "merged.csv");
+    const Finished merged = runLab(with({"merge", "-o", "merged.csv"}, c.parts), work_);
+    if (c.message.empty()) {
+      EXPECT_EQ(merged.status, 0) << merged.errors;
+      std::istringstream in(readFile(work_ / "merged.csv"));
+      const TableScan scan = scanTable(in);
+      ASSERT_EQ(scan.runs.size(), 4u);
+      for (uint32_t run = 0; run < 4; ++run) EXPECT_EQ(scan.runs[run].run, run);
+      continue;
+    }
+    EXPECT_EQ(merged.status, 2);
+    EXPECT_EQ(splitLines(merged.errors).size(), 1u) << merged.errors;
+    EXPECT_NE(merged.errors.find(c.message), std::string::npos) << merged.errors;
+    EXPECT_FALSE(std::filesystem::exists(work_ / "merged.csv"));
+  }
+}
+
+TEST_F(LabSweep, TheChartIsDrawnByGnuplotOrTheTableIsKeptWithAMessage) {
+  if (!std::filesystem::exists("/usr/bin/gnuplot")) GTEST_SKIP() << "gnuplot is not installed";
+  sweepTable({"--plot", "chart.svg"}, "table.csv");
+  const std::string svg = readFile(work_ / "chart.svg");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  for (const char* title : {"hunters=4 food_cells=0", "hunters=12 food_cells=20", "sharing"}) {
+    EXPECT_NE(svg.find(title), std::string::npos) << title;
+  }
+  const Finished png = runLab({"plot", "table.csv", "-o", "chart.png"}, work_);
+  EXPECT_EQ(png.status, 0) << png.errors;
+  EXPECT_EQ(readFile(work_ / "chart.png").substr(1, 3), "PNG");
+
+  // Without gnuplot on the path: the table, a message naming the package, status 1.
+  const Finished without =
+      runProgram("/usr/bin/env",
+                 with({"PATH=/nonexistent", HUNTERS_LAB_EXECUTABLE},
+                      with(SMALL_SWEEP, {"--csv", "kept.csv", "--plot", "none.svg"})),
+                 work_);
+  EXPECT_EQ(without.status, 1);
+  EXPECT_NE(without.errors.find("gnuplot-nox"), std::string::npos) << without.errors;
+  EXPECT_EQ(readFile(work_ / "kept.csv"), readFile(work_ / "table.csv"));
+  EXPECT_FALSE(std::filesystem::exists(work_ / "none.svg"));
+}

@@ -1,0 +1,117 @@
+#include "lab/sweep_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lab/lab_error.h"
+#include "lab/seed_mixing.h"
+#include "support/run_parameters.h"
+
+namespace {
+
+// A 20 × 10 world with 12 hunters and 30 food cells.
+const RunParameters BASE = answered({20, 10, 12, 30, 5, 10, 1, 2, 2, 1, 0, 6, 20, 5, 12, 0});
+
+std::string errorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const LabError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+}  // namespace
+
+TEST(ValueList, ReadsListsAndInclusiveRanges) {
+  struct Case {
+    const char* text;
+    std::vector<int32_t> values;
+  };
+  const std::vector<Case> cases{
+      {"7", {7}},
+      {"3,1,2", {3, 1, 2}},
+      {"-5,+5", {-5, 5}},
+      {"0:20:10", {0, 10, 20}},
+      {"0:25:10", {0, 10, 20}},
+      {"5:5:1", {5}},
+      {"10:-10:-10", {10, 0, -10}},
+      {"2147483646:2147483647:1", {2147483646, 2147483647}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(parseValueList(c.text), c.values);
+  }
+}
+
+TEST(ValueList, RefusesMalformedEmptyAndBackwardsLists) {
+  for (const char* text : {"", "1,,2", "1,", "a", "1.5", "2147483648", "1:2", "1:2:3:4", "5:1:1",
+                           "1:5:-1", "1:5:0", "1:x:1", "0:2000000000:1"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(errorOf([&] { parseValueList(text); }), "");
+  }
+}
+
+TEST(SweepPlan, NumbersRunsWithTheLastVariationFastestAndRepetitionsInnermost) {
+  const NamedParameter& hunters = *findParameter("hunters");
+  const NamedParameter& vision = *findParameter("vision");
+  const SweepPlan plan(BASE, {{&hunters, {5, 10}}, {&vision, {1, 2, 3}}}, 2, 42);
+  ASSERT_EQ(plan.runCount(), 12u);
+  struct Expected {
+    uint32_t run;
+    int32_t hunters;
+    int32_t vision;
+    int32_t repetition;
+  };
+  for (const Expected e : std::vector<Expected>{
+           {0, 5, 1, 0}, {1, 5, 1, 1}, {2, 5, 2, 0}, {5, 5, 3, 1}, {6, 10, 1, 0}, {11, 10, 3, 1}}) {
+    SCOPED_TRACE(e.run);
+    const PlannedRun run = plan.runAt(e.run);
+    EXPECT_EQ(run.run, e.run);
+    EXPECT_EQ(run.parameters.hunterCount, e.hunters);
+    EXPECT_EQ(run.parameters.visionRange, e.vision);
+    EXPECT_EQ(run.repetition, e.repetition);
+    EXPECT_EQ(run.seed, mixRunSeed(42, e.run));
+    EXPECT_EQ(run.parameters.foodValue, BASE.foodValue);
+  }
+}
+
+TEST(SeedMixing, IsSplitMix64OfSeedAndRunTruncated) {
+  // SplitMix64's first output from state 0 is 0xE220A8397B1DCDAF.
+  EXPECT_EQ(mixRunSeed(0, 0), 0x7B1DCDAFu);
+  // Neighbouring runs and neighbouring sweeps get unrelated seeds, all distinct here.
+  std::set<uint32_t> seeds;
+  for (uint32_t sweep = 0; sweep < 4; ++sweep) {
+    for (uint32_t run = 0; run < 256; ++run) seeds.insert(mixRunSeed(sweep, run));
+  }
+  EXPECT_EQ(seeds.size(), 1024u);
+  EXPECT_GT(mixRunSeed(7, 1) ^ mixRunSeed(7, 0), 0xFFFFu);
+}
+
+TEST(SweepPlan, NamesTheFirstCombinationThatBreaksADependentBound) {
+  const NamedParameter& width = *findParameter("width");
+  const NamedParameter& hunters = *findParameter("hunters");
+  struct Case {
+    std::vector<Variation> variations;
+    std::string error;  // empty: the plan holds
+  };
+  const std::vector<Case> cases{
+      {{{&hunters, {1, 100, 170}}}, ""},
+      {{{&hunters, {100, 171}}},
+       "the combination hunters=171 breaks a bound: food_cells=30 is out of range (0 to 29, "
+       "with width=20 height=10 hunters=171)"},
+      {{{&width, {20, 4}}, {&hunters, {12, 40}}},
+       "the combination width=4 hunters=12 breaks a bound: food_cells=30 is out of range (0 to "
+       "28, with width=4 height=10 hunters=12)"},
+      {{{&width, {20, 2}}},
+       "the combination width=2 breaks a bound: food_cells=30 is out of range (0 to 8, with "
+       "width=2 height=10 hunters=12)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(errorOf([&] { SweepPlan(BASE, c.variations, 1, 0).check(); }), c.error);
+  }
+}
