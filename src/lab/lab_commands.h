@@ -23,6 +23,7 @@ struct RunOptions {
   std::string seed;  // empty: from the clock
   std::string csv;   // empty: no table; "-": standard output
   std::string files;
+  std::string html;  // empty: no page
   uint32_t run = 0;
   int32_t repetition = 0;
 };

@@ -44,6 +44,10 @@ CLI::App* addRunCommand(CLI::App& app, RunOptions& run) {
       ->add_option("--files", run.files,
                    "Also write gen_output.dat and log_output.dat into DIR, as hunters does")
       ->type_name("DIR");
+  command
+      ->add_option("--html", run.html,
+                   "Write one page that replays every map of the run beside its census charts")
+      ->type_name("FILE");
   command->add_option("--run", run.run, "The run number its rows carry (for plans)");
   command->add_option("--repetition", run.repetition,
                       "The repetition number its rows carry (for plans)");

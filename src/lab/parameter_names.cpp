@@ -11,24 +11,6 @@
 
 using P = RunParameters;
 
-const std::array<NamedParameter, 15> NAMED_PARAMETERS{{
-    {"width", &P::worldWidth},
-    {"height", &P::worldHeight},
-    {"hunters", &P::hunterCount},
-    {"food_cells", &P::foodCellCount},
-    {"food_value", &P::foodValue},
-    {"start_food", &P::startFood},
-    {"consumption", &P::consumption},
-    {"attack_cost", &P::attackCost},
-    {"attack_offset", &P::attackOffset},
-    {"share_offset", &P::shareOffset},
-    {"hoard_offset", &P::hoardOffset},
-    {"vision", &P::visionRange},
-    {"max_power", &P::maxPower},
-    {"generations", &P::generationCount},
-    {"rounds", &P::roundCount},
-}};
-
 namespace {
 
 // Edits (insertions, deletions, substitutions) that turn `a` into `b`.

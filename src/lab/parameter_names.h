@@ -6,17 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "run/parameter_names.h"
 #include "run/run_parameters.h"
-
-// A run parameter as hunters-lab names it on the command line and in tables.
-struct NamedParameter {
-  const char* name;
-  int32_t RunParameters::*field;
-};
-
-// The fifteen run parameters in dialogue order; the display delay means
-// nothing without a map and has no name.
-extern const std::array<NamedParameter, 15> NAMED_PARAMETERS;
 
 // The parameter called `name`, or null.
 const NamedParameter* findParameter(std::string_view name);

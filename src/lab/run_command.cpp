@@ -13,6 +13,9 @@
 #include "output/generation_report.h"
 #include "output/output_files.h"
 #include "output/run_log.h"
+#include "page/run_charts.h"
+#include "page/run_page.h"
+#include "page/run_recorder.h"
 #include "run/simulation.h"
 
 uint32_t parseSeed(const std::string& text) {
@@ -79,6 +82,32 @@ bool writeTable(const std::string& csv, std::optional<ReplacementFile>& table, R
   return written;
 }
 
+// The page must have a directory to go into, and must not be one.
+void checkPagePlace(const std::string& html) {
+  if (html.empty()) return;
+  const std::filesystem::path page(html);
+  const std::filesystem::path directory = page.has_parent_path() ? page.parent_path() : ".";
+  if (!isWritableDirectory(directory) || std::filesystem::is_directory(page)) {
+    throw LabError("--html " + html + ": cannot write a page there");
+  }
+}
+
+// Draws the run's charts and writes its page; false, after saying why, when
+// the page could not be written. Missing charts are only a warning.
+bool writePage(const std::string& html, const RunRecord& record, LabConsole& console) {
+  const RunCharts charts = drawRunCharts(record);
+  if (charts.charts.empty()) {
+    console.errors << "hunters-lab: warning: the page has no charts: " << charts.problem
+                   << std::endl;
+  }
+  if (const std::error_code error = writeRunPage(html, {record, charts})) {
+    console.errors << "hunters-lab: cannot write page " << html << ": " << error.message()
+                   << std::endl;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int runCommand(const RunOptions& options, LabConsole& console) {
@@ -86,6 +115,7 @@ int runCommand(const RunOptions& options, LabConsole& console) {
   if (!options.files.empty() && !isWritableDirectory(options.files)) {
     throw LabError("--files " + options.files + ": not a directory this program can write in");
   }
+  checkPagePlace(options.html);
   std::optional<ReplacementFile> table;
   openTable(options.csv, table);
   const uint32_t seed =
@@ -97,11 +127,14 @@ int runCommand(const RunOptions& options, LabConsole& console) {
   if (!options.csv.empty()) observers.add(census);
   std::optional<ReportFiles> files;
   if (!options.files.empty()) files.emplace(options.files).addTo(observers);
+  RunRecorder recorder;
+  if (!options.html.empty()) observers.add(recorder);
   const RunEnd end = runSimulation(parameters, seed, observers);
 
   int status = files && !files->close(console.errors) ? 1 : 0;
   if (!options.csv.empty() && !writeTable(options.csv, table, rows, console)) status = 1;
-  if (options.csv.empty() && options.files.empty()) {
+  if (!options.html.empty() && !writePage(options.html, recorder.record(), console)) status = 2;
+  if (options.csv.empty() && options.files.empty() && options.html.empty()) {
     console.out << "seed " << seed << ": " << end.generationsRun << " generations run"
                 << (end.extinct ? ", ended by extinction" : "") << std::endl;
   }

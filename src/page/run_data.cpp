@@ -2,7 +2,7 @@
 
 #include "page/census_columns.h"
 #include "page/json_text.h"
-#include "page/parameter_names.h"
+#include "run/parameter_names.h"
 #include "page/strategy_styles.h"
 
 namespace {
@@ -16,8 +16,8 @@ void appendKey(std::string& out, const char* name, bool first = false) {
 
 void appendParameters(std::string& out, const RunParameters& parameters) {
   out += '{';
-  for (const ParameterName& parameter : PARAMETER_NAMES) {
-    appendKey(out, parameter.name, &parameter == &PARAMETER_NAMES.front());
+  for (const NamedParameter& parameter : NAMED_PARAMETERS) {
+    appendKey(out, parameter.name, &parameter == &NAMED_PARAMETERS.front());
     out += std::to_string(parameters.*parameter.field);
   }
   out += '}';

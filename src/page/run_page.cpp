@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "page/page_platform.h"
-#include "page/parameter_names.h"
+#include "run/parameter_names.h"
 #include "page/run_data.h"
 #include "page/run_page_assets.h"
 #include "page/strategy_styles.h"
@@ -53,7 +53,7 @@ std::string colourVariables() {
 
 std::string answersLine(const RunParameters& parameters) {
   std::string line;
-  for (const ParameterName& parameter : PARAMETER_NAMES)
+  for (const NamedParameter& parameter : NAMED_PARAMETERS)
     line += number(parameters.*parameter.field) + " ";
   return line + number(parameters.sleepDelay);
 }
@@ -77,10 +77,10 @@ std::string header(const RunRecord& record) {
           " &lt; answers.txt</code> with <code>answers.txt</code> holding <code>" +
           answersLine(record.parameters) + "</code></p>\n";
   html += "<table class=\"parameters\">\n<tr>";
-  for (const ParameterName& parameter : PARAMETER_NAMES)
+  for (const NamedParameter& parameter : NAMED_PARAMETERS)
     html += std::string("<th>") + parameter.name + "</th>";
   html += "</tr>\n<tr>";
-  for (const ParameterName& parameter : PARAMETER_NAMES)
+  for (const NamedParameter& parameter : NAMED_PARAMETERS)
     html += "<td>" + number(record.parameters.*parameter.field) + "</td>";
   html += "</tr>\n</table>\n<p class=\"outcome\">" + outcome(record) + "</p>\n</header>\n";
   return html;

@@ -2,11 +2,11 @@
 """The run report page in a real browser: headless Chromium from Debian, driven
 by Selenium through Debian's chromedriver (nothing downloads a browser).
 
-Each page is made by hunters-page from an answers file and a seed, and checked
-against what `hunters --seed N < answers` draws on the console and writes to
-gen_output.dat for the same answers and seed.
+Each page is made by `hunters-lab run --html` from an answers file and a seed,
+and checked against what `hunters --seed N < answers` draws on the console and
+writes to gen_output.dat for the same answers and seed.
 
-Usage: run_page_browser.py --hunters EXE --page-tool EXE --golden DIR
+Usage: run_page_browser.py --hunters EXE --lab EXE --golden DIR
            --screenshots DIR [unittest arguments, e.g. ReplayTest]
 """
 
@@ -56,7 +56,7 @@ window.addEventListener('unhandledrejection', (e) => window.pageErrors.push(Stri
 
 class Setup:
     """The paths given on the command line."""
-    hunters = page_tool = golden = screenshots = None
+    hunters = lab = golden = screenshots = None
 
 
 def golden_runs():
@@ -71,7 +71,7 @@ def golden_input(name):
 
 def make_page(answers, seed, page, environment=None):
     return subprocess.run(
-        [Setup.page_tool, "--seed", str(seed), "--answers", answers, "-o", page],
+        [Setup.lab, "run", "--seed", str(seed), "--answers", answers, "--html", page],
         capture_output=True, text=True, env=environment, timeout=300)
 
 
@@ -400,7 +400,7 @@ class WithoutGnuplotTest(PageTestCase):
         os.makedirs(empty)
         made = make_page(answers, seed, page, dict(os.environ, PATH=empty))
         self.assertEqual(made.returncode, 0, made.stderr)
-        self.assertEqual(made.stderr, "hunters-page: warning: the page has no charts: gnuplot was "
+        self.assertEqual(made.stderr, "hunters-lab: warning: the page has no charts: gnuplot was "
                                       "not found (Debian package gnuplot-nox)\n")
         data = self.open(page)
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "svg"), [])
@@ -414,11 +414,11 @@ class WithoutGnuplotTest(PageTestCase):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for option in ("hunters", "page-tool", "golden", "screenshots"):
+    for option in ("hunters", "lab", "golden", "screenshots"):
         parser.add_argument("--" + option, required=True)
     known, rest = parser.parse_known_args()
     Setup.hunters = os.path.abspath(known.hunters)
-    Setup.page_tool = os.path.abspath(known.page_tool)
+    Setup.lab = os.path.abspath(known.lab)
     Setup.golden = os.path.abspath(known.golden)
     Setup.screenshots = os.path.abspath(known.screenshots)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

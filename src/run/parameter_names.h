@@ -5,14 +5,16 @@
 
 #include "run/run_parameters.h"
 
-// The names under which a report shows the run parameters, in dialogue order.
-// The sleep delay is left out: it changes how a run is watched, not the run.
-struct ParameterName {
+// A run parameter as the tables, command lines and pages around the program
+// name it.
+struct NamedParameter {
   const char* name;
   int32_t RunParameters::*field;
 };
 
-inline constexpr std::array<ParameterName, 15> PARAMETER_NAMES{{
+// The fifteen run parameters in dialogue order. The display delay has no name:
+// it changes how a run is watched, not the run.
+inline constexpr std::array<NamedParameter, 15> NAMED_PARAMETERS{{
     {"width", &RunParameters::worldWidth},
     {"height", &RunParameters::worldHeight},
     {"hunters", &RunParameters::hunterCount},
