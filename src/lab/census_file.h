@@ -13,7 +13,7 @@
 // Reading census tables back: for resuming a sweep, merging parts and plotting.
 
 // Column positions in a census row.
-enum CensusColumn : int {
+enum TableColumn : int {
   COLUMN_RUN = 0,
   COLUMN_REPETITION = 1,
   COLUMN_SEED = 2,

@@ -3,13 +3,22 @@
 #include <charconv>
 
 #include "lab/parameter_names.h"
+#include "output/census_columns.h"
 
-const std::string_view CENSUS_HEADER =
-    "run,repetition,seed,width,height,hunters,food_cells,food_value,start_food,consumption,"
-    "attack_cost,attack_offset,share_offset,hoard_offset,vision,max_power,generations,rounds,"
-    "generation,start_attacking,start_sharing,start_hoarding,end_attacking_alive,"
-    "end_attacking_dead,end_sharing_alive,end_sharing_dead,end_hoarding_alive,end_hoarding_dead,"
-    "avg_power_attacking,avg_power_sharing,avg_power_hoarding,avg_power,survival_rate";
+namespace {
+
+// run, repetition, seed, the parameters by name, then the census columns.
+std::string headerRow() {
+  std::string header = "run,repetition,seed";
+  for (const NamedParameter& parameter : NAMED_PARAMETERS)
+    header += std::string(",") + parameter.name;
+  for (const CensusColumn& column : CENSUS_COLUMNS) header += std::string(",") + column.name;
+  return header;
+}
+
+}  // namespace
+
+const std::string CENSUS_HEADER = headerRow();
 
 namespace {
 
@@ -27,12 +36,6 @@ void appendField(std::string& text, Integer value) {
 }
 
 }  // namespace
-
-std::string shortestDecimal(double value) {
-  char digits[32];
-  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-  return std::string(digits, end);
-}
 
 std::string runColumnsText(RunLabel label, uint32_t seed, const RunParameters& parameters) {
   std::string text;
@@ -54,17 +57,11 @@ void CensusTable::openingCensus(int32_t, const GenerationStats& stats) { opening
 void CensusTable::closingCensus(int32_t generation, const GenerationStats& stats) {
   std::string& row = row_;
   row = runColumns_;
-  appendField(row, generation);
-  for (const CensusClassFields& fields : CENSUS_CLASSES) appendField(row, opening_.*fields.count);
-  for (const CensusClassFields& fields : CENSUS_CLASSES) {
-    appendField(row, stats.*fields.alive);
-    appendField(row, stats.*fields.dead);
+  const GenerationCensus census{generation, opening_, stats};
+  for (const CensusColumn& column : CENSUS_COLUMNS) {
+    if (&column != &CENSUS_COLUMNS.front()) row += ',';
+    row += censusValueText(column, census);
   }
-  for (const CensusClassFields& fields : CENSUS_CLASSES) {
-    appendField(row, stats.*fields.averagePower);
-  }
-  appendField(row, stats.overallAveragePower);
-  row += shortestDecimal(stats.survivalRate);
   row += '\n';
   rows_.append(row);
 }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "page/census_columns.h"
+#include "output/census_columns.h"
 #include "page/page_platform.h"
 #include "page/strategy_styles.h"
 

@@ -1,6 +1,6 @@
 #include "page/run_data.h"
 
-#include "page/census_columns.h"
+#include "output/census_columns.h"
 #include "page/json_text.h"
 #include "run/parameter_names.h"
 #include "page/strategy_styles.h"

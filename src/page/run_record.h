@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "output/census.h"
+#include "output/census_columns.h"
 #include "run/run_observer.h"
 #include "run/run_parameters.h"
 
@@ -19,13 +20,6 @@ struct Frame {
   std::string symbols;
   // The hunters standing on the map, by Strategy (Attack, Share, Hoard, Undecided).
   std::array<int32_t, 4> living{};
-};
-
-// The two censuses of one generation.
-struct GenerationCensus {
-  int32_t generation = 0;
-  GenerationStats opening;
-  GenerationStats closing;
 };
 
 // Everything a report shows of one run: what was asked, every map, every census.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lab/census_table.h"
+#include "output/census_columns.h"
 
 namespace {
 
@@ -92,10 +93,10 @@ TEST(CensusFile, ScanTellsWholeRunsFromUnfinishedOnes) {
 
 TEST(CensusTable, WritesTheSurvivalRateInItsShortestExactForm) {
   for (const double rate : {100.0, 0.0, 62.5, 1.0 / 3.0 * 100.0, 1.0 / 1650.0 * 100.0, 70.0}) {
-    const std::string text = shortestDecimal(rate);
+    const std::string text = shortestText(rate);
     EXPECT_EQ(std::stod(text), rate) << text;
     EXPECT_EQ(text.find('e'), std::string::npos) << text;
   }
-  EXPECT_EQ(shortestDecimal(70.0), "70");
-  EXPECT_EQ(shortestDecimal(100.0 / 3.0), "33.333333333333336");
+  EXPECT_EQ(shortestText(70.0), "70");
+  EXPECT_EQ(shortestText(100.0 / 3.0), "33.333333333333336");
 }

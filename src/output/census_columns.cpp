@@ -1,4 +1,4 @@
-#include "page/census_columns.h"
+#include "output/census_columns.h"
 
 #include <charconv>
 

@@ -5,7 +5,13 @@
 #include <string>
 
 #include "output/census.h"
-#include "page/run_record.h"
+
+// The two censuses of one generation.
+struct GenerationCensus {
+  int32_t generation = 0;
+  GenerationStats opening;
+  GenerationStats closing;
+};
 
 // The columns of a run's census table, one row per generation, named as in
 // every table of the census that a report writes.
