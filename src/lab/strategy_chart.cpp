@@ -9,23 +9,13 @@
 #include "lab/lab_error.h"
 #include "lab/lab_platform.h"
 #include "lab/parameter_names.h"
+#include "page/strategy_styles.h"
 
 namespace {
 
 constexpr int PARAMETER_COUNT = static_cast<int>(NAMED_PARAMETERS.size());
 constexpr std::array<int, 3> ALIVE_COLUMNS{COLUMN_END_ATTACKING_ALIVE, COLUMN_END_SHARING_ALIVE,
                                            COLUMN_END_HOARDING_ALIVE};
-
-// Each strategy's name and colour, the same in every panel.
-struct StrategyStyle {
-  const char* name;
-  const char* colour;
-};
-constexpr std::array<StrategyStyle, 3> STRATEGY_STYLES{{
-    {"attacking", "#d62728"},
-    {"sharing", "#2ca02c"},
-    {"hoarding", "#1f77b4"},
-}};
 
 // The parameter columns whose values differ between rows.
 std::vector<int> variedColumns(const std::filesystem::path& table) {

@@ -16,11 +16,11 @@ struct SquareStyle {
 inline constexpr std::array<SquareStyle, 4> STRATEGY_STYLES{{
     {"attacking", 'A', "#d64541"},
     {"sharing", 'S', "#1e88e5"},
-    {"hoarding", 'H', "#e69500"},
+    {"hoarding", 'H', "#b4329a"},
     {"undecided", 'N', "#8c8c8c"},
 }};
 
-inline constexpr SquareStyle FOOD_STYLE{"food", '+', "#7f9a2a"};
+inline constexpr SquareStyle FOOD_STYLE{"food", '+', "#3f9a3a"};
 
 inline const SquareStyle& styleOf(Strategy strategy) {
   return STRATEGY_STYLES[static_cast<size_t>(strategy)];
