@@ -62,8 +62,12 @@ std::optional<fs::path> createFileBeside(const fs::path& target, std::error_code
   const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
   // A name with a random part: no two writers, nor a reader, take it for the page.
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const fs::path candidate =
-        directory / ("." + target.filename().string() + "." + std::to_string(entropy()) + ".tmp");
+    std::string name = ".";
+    name += target.filename().string();
+    name += '.';
+    name += std::to_string(entropy());
+    name += ".tmp";
+    const fs::path candidate = directory / name;
     const int descriptor = _wopen(candidate.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
                                   _S_IREAD | _S_IWRITE);
     if (descriptor >= 0) {
@@ -82,7 +86,9 @@ ScratchDirectory::ScratchDirectory() {
   if (error) return;
   std::random_device entropy;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const fs::path candidate = temporary / ("hunters-page-" + std::to_string(entropy()));
+    std::string name = "hunters-page-";
+    name += std::to_string(entropy());
+    const fs::path candidate = temporary / name;
     if (fs::create_directory(candidate, error)) {
       path_ = candidate;
       return;

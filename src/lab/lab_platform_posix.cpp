@@ -58,16 +58,15 @@ bool isOnSearchPath(const std::string& program) {
   return false;
 }
 
-struct PipeToProgram::SavedHandler {
+struct PipeToProgram::SavedState {
   struct sigaction brokenPipe;
 };
 
-PipeToProgram::PipeToProgram(const std::string& command)
-    : savedBrokenPipe_(std::make_unique<SavedHandler>()) {
+PipeToProgram::PipeToProgram(const std::string& command) : saved_(std::make_unique<SavedState>()) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &savedBrokenPipe_->brokenPipe);
+  sigaction(SIGPIPE, &ignore, &saved_->brokenPipe);
   pipe_ = popen(command.c_str(), "w");
 }
 
@@ -78,12 +77,12 @@ void PipeToProgram::write(const std::string& text) {
 }
 
 bool PipeToProgram::close() {
-  if (savedBrokenPipe_ == nullptr) return false;
+  if (saved_ == nullptr) return false;
   int status = -1;
   if (pipe_ != nullptr) status = pclose(pipe_);
   pipe_ = nullptr;
-  sigaction(SIGPIPE, &savedBrokenPipe_->brokenPipe, nullptr);
-  savedBrokenPipe_.reset();
+  sigaction(SIGPIPE, &saved_->brokenPipe, nullptr);
+  saved_.reset();
   return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
