@@ -33,7 +33,10 @@ std::optional<std::filesystem::path> createFileBeside(const std::filesystem::pat
 class ScratchDirectory {
  public:
   ScratchDirectory();
-  ~ScratchDirectory();
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 

@@ -80,8 +80,3 @@ ScratchDirectory::ScratchDirectory() {
   std::string pattern = (fs::temp_directory_path(error) / "hunters-page-XXXXXX").string();
   if (!error && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
 }
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  if (!path_.empty()) fs::remove_all(path_, ignored);
-}

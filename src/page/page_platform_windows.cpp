@@ -95,8 +95,3 @@ ScratchDirectory::ScratchDirectory() {
     }
   }
 }
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  if (!path_.empty()) fs::remove_all(path_, ignored);
-}

@@ -55,14 +55,6 @@ std::optional<TerminalSize> standardOutputTerminalSize() {
                       info.srWindow.Bottom - info.srWindow.Top + 1};
 }
 
-std::optional<std::string> environmentVariable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
-std::string lastFailureReason() { return std::strerror(errno); }
-
 namespace {
 
 // A signal handler can reach nothing but static storage. The text is set
