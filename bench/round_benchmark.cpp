@@ -77,7 +77,7 @@ void BM_Round(benchmark::State& state) {
   std::ostream log(&logBuffer);
   DiscardingBuffer mapBuffer;
   std::ostream mapStream(&mapBuffer);
-  Console console{mapStream, false};
+  Console console{mapStream};
   ConsoleMap map(console, 0);
   RunLog runLog(log);
   RunObservers observers{&map, &runLog};

@@ -8,9 +8,6 @@
 
 namespace {
 
-// Erase the whole screen, then put the cursor at the top left.
-constexpr char CLEAR_SCREEN[] = "\x1b[2J\x1b[H";
-
 // The symbol of each strategy, in the order of Strategy: an Undecided hunter shows N.
 constexpr std::array<char, 4> STRATEGY_SYMBOLS{'A', 'S', 'H', 'N'};
 
@@ -24,7 +21,6 @@ char mapSymbol(int32_t cell, std::span<const Hunter> hunters) {
 
 void displayMap(std::span<const int32_t> grid, WorldShape shape, std::span<const Hunter> hunters,
                 Console& console) {
-  if (console.clearsScreen) console.out << CLEAR_SCREEN;
   // A row is built whole and written at once: the same bytes as one write per square.
   std::array<char, MAX_WORLD_WIDTH + 1> row{};
   for (int32_t y = 0; y < shape.height; ++y) {

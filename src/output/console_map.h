@@ -8,18 +8,16 @@
 #include "run/grid.h"
 #include "run/run_observer.h"
 
-// Standard output during the run: the map is the only thing written there.
+// Standard output redirected to a file or a pipe: the dialogue, the maps alone
+// (a terminal gets the terminal view instead) and the closing newline.
 struct Console {
   std::ostream& out;
-  // Clear the screen before each map; only a terminal that reads escape codes
-  // has a screen to clear, so that redirected output holds the maps alone.
-  bool clearsScreen;
 };
 
 // The character that shows cell value `cell`: blank, food, or the hunter's strategy.
 char mapSymbol(int32_t cell, std::span<const Hunter> hunters);
 
-// Clears the screen, then draws the grid's rows, one flush per row.
+// Draws the grid's rows, one flush per row.
 // Requires: shape.width <= MAX_WORLD_WIDTH.
 void displayMap(std::span<const int32_t> grid, WorldShape shape, std::span<const Hunter> hunters,
                 Console& console);

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
       return runProgramOnTerminal(std::cin, std::cout, currentTerminalSettings(), std::cerr, {},
                                   seed);
     }
-    Console console{std::cout, false};
+    Console console{std::cout};
     return runProgram(std::cin, console, std::cerr, {}, seed);
   } catch (const std::bad_alloc&) {
     // The largest world needs a few megabytes; say so rather than abort.

@@ -64,7 +64,7 @@ TEST(Census, OpeningCensusCountsEachClassWithUndecidedAsHoarding) {
             "\n");
 }
 
-TEST(Census, ClosingCensusOfTheWorkedExample) {
+TEST(Census, ClosingCensusOfTwentyHuntersWithTruncatedAverages) {
   // Powers 86, 57 and 72 over 7, 6 and 7 hunters; 14 of 20 alive.
   std::vector<Member> members;
   auto add = [&](Strategy s, std::vector<int32_t> powers, int32_t alive) {

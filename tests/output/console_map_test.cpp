@@ -20,9 +20,9 @@ std::vector<Hunter> huntersWithScores(const std::vector<std::array<int32_t, 3>>&
 }
 
 std::string draw(const Grid& grid, int32_t height, int32_t width,
-                 const std::vector<Hunter>& hunters, bool clearsScreen = false) {
+                 const std::vector<Hunter>& hunters) {
   std::ostringstream out;
-  Console console{out, clearsScreen};
+  Console console{out};
   displayMap(grid, WorldShape{width, height}, hunters, console);
   return out.str();
 }
@@ -51,8 +51,7 @@ TEST(ConsoleMap, DrawsEachSquareByItsContents) {
   }
 }
 
-TEST(ConsoleMap, ClearsTheScreenFirstOnlyOnATerminal) {
+TEST(ConsoleMap, WritesNoEscapeCodes) {
   const std::vector<Hunter> none;
-  EXPECT_EQ(draw(Grid(2, CELL_FOOD), 1, 2, none, true), "\x1b[2J\x1b[H++\n");
-  EXPECT_EQ(draw(Grid(2, CELL_FOOD), 1, 2, none, false), "++\n");
+  EXPECT_EQ(draw(Grid(2, CELL_FOOD), 1, 2, none), "++\n");
 }

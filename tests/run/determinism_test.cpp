@@ -27,7 +27,7 @@ RunOutput runSeeded(uint32_t seed, const std::string& answers) {
   std::istringstream in(answers);
   std::ostringstream out;
   std::ostringstream errors;
-  Console console{out, false};
+  Console console{out};
   RunOutput result;
   result.status = runProgram(in, console, errors, directory.path(), seed);
   result.console = out.str();

@@ -19,7 +19,7 @@ TEST(GoldenRun, RecordedRunsAreReplayedByteForByte) {
     const TemporaryDirectory directory;
     std::istringstream in(golden.answers);
     std::ostringstream out, errors;
-    Console console{out, false};
+    Console console{out};
 
     EXPECT_EQ(runProgram(in, console, errors, directory.path(), golden.seed), 0);
 

@@ -29,7 +29,7 @@ TEST(Program, StandardOutputThatFailsEndsWithAWarningAndStatusOneAndTheFilesWhol
   FullDisk full;
   std::ostream out(&full);
   std::ostringstream errors;
-  Console console{out, false};
+  Console console{out};
 
   EXPECT_EQ(runProgram(in, console, errors, directory.path(), golden.seed), 1);
 

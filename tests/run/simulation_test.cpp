@@ -38,7 +38,7 @@ struct RunResult {
 
 RunResult simulate(const RunParameters& p, const TemporaryDirectory& directory, uint32_t seed) {
   std::ostringstream out, errors;
-  Console console{out, false};
+  Console console{out};
   const int status = runWithStandardOutputs(p, seed, console, errors, directory.path());
   return {status, out.str(), errors.str()};
 }
@@ -156,7 +156,7 @@ TEST(Program, EndOfInputDuringTheDialogueLeavesEarlierFilesUntouched) {
   writeFile(directory.path() / "log_output.dat", "earlier log\n");
   std::istringstream in("20 20 10 5 3 10\n");
   std::ostringstream out, errors;
-  Console console{out, false};
+  Console console{out};
   EXPECT_EQ(runProgram(in, console, errors, directory.path(), 1), 1);
   EXPECT_EQ(errors.str(), "hunters: input ended before all run parameters were entered\n");
   EXPECT_EQ(readFile(directory.path() / "gen_output.dat"), "earlier report\n");

@@ -136,7 +136,7 @@ TEST(ExtremeAnswers, RunsOnTheEdgesOfEveryBoundFinishWithoutAWrappedValue) {
     std::istringstream in(c.answers);
     std::ostringstream out;
     std::ostringstream errors;
-    Console console{out, false};
+    Console console{out};
     ASSERT_EQ(runProgram(in, console, errors, directory.path(), 77), 0) << errors.str();
 
     const std::string log = readTextFile(directory.path() / "log_output.dat");

@@ -26,7 +26,7 @@ TEST(Soak, TheLargestCrowdedWorldRunsHundredsOfRoundsAndStaysWhole) {
   std::istringstream in(answers);
   std::ostringstream out;
   std::ostringstream errors;
-  Console console{out, false};
+  Console console{out};
   ASSERT_EQ(runProgram(in, console, errors, directory.path(), 4242), 0) << errors.str();
   EXPECT_EQ(errors.str(), "");
 
