@@ -96,8 +96,8 @@ void BM_RoundHeadless(benchmark::State& state) {
 BENCHMARK(BM_RoundHeadless)->Unit(benchmark::kMicrosecond);
 
 // One hunter's move from the square nearest the middle of the crowded world.
-// The scan stops where all four lines have left the grid, so a range of 76,
-// one more than the widest grid, and the largest range cost the same.
+// The grid counts what lies along each line, so a range of 76, one more than
+// the widest grid, and the largest range cost the same.
 void BM_VisionScan(benchmark::State& state) {
   const RunParameters p = crowdedWorld(static_cast<int32_t>(state.range(0)));
   RandomSource random(1);
@@ -118,17 +118,17 @@ void BM_VisionScan(benchmark::State& state) {
   Hunter& hunter = *nearest;
   const int32_t homeX = hunter.getX();
   const int32_t homeY = hunter.getY();
-  const auto home = static_cast<size_t>(world.shape.cellOf(homeX, homeY));
+  const int32_t home = world.shape.cellOf(homeX, homeY);
   const int32_t id = world.grid[home];
 
   for (auto _ : state) {
     // The same draws every time, should the step fall back on chance.
     RandomSource fallback(7);
-    hunter.move(world.grid, world.shape, CELL_EMPTY, CELL_FOOD, fallback);
+    hunter.move(world.grid, fallback);
     benchmark::DoNotOptimize(world.grid.data());
     // Back to where it started, so that every iteration scans the same world.
-    world.grid[static_cast<size_t>(world.shape.cellOf(hunter.getX(), hunter.getY()))] = CELL_EMPTY;
-    world.grid[home] = id;
+    world.grid.put(world.shape.cellOf(hunter.getX(), hunter.getY()), CELL_EMPTY);
+    world.grid.put(home, id);
     hunter.setPosition(homeX, homeY);
   }
 }

@@ -2,12 +2,10 @@
 #include "run/arithmetic.h"
 #include "run/grid.h"
 
-void Hunter::eat(std::span<int32_t> grid, WorldShape shape, int32_t emptyMark, int32_t foodMark,
-                 int32_t amount) {
-  for (const int32_t cell : neighboursOf(x, y, shape)) {
-    int32_t& square = grid[cell];
-    if (square != foodMark) continue;
+void Hunter::eat(Grid& grid, int32_t amount) {
+  for (const int32_t cell : neighboursOf(x, y, grid.shape())) {
+    if (grid[cell] != CELL_FOOD) continue;
     food = addSaturated(food, amount);
-    square = emptyMark;
+    grid.put(cell, CELL_EMPTY);
   }
 }

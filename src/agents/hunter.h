@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 
 #include "run/grid.h"
 #include "run/random_source.h"
@@ -97,16 +96,13 @@ class Hunter {
 
   // Looks along the four lines of sight and steps one square towards the best
   // one, or at random. Requires: alive, and its cell in `grid` holds its id.
-  void move(std::span<int32_t> grid, WorldShape shape, int32_t emptyMark, int32_t foodMark,
-            RandomSource& random);
+  void move(Grid& grid, RandomSource& random);
 
-  // The worth of cell (cx, cy) to this hunter's vision scan.
-  int32_t scoreCell(std::span<const int32_t> grid, WorldShape shape, int32_t emptyMark,
-                    int32_t foodMark, int32_t cx, int32_t cy) const;
+  // The worth of square (cx, cy) to this hunter's vision scan.
+  int32_t scoreCell(const Grid& grid, int32_t cx, int32_t cy) const;
 
   // Takes every food cell next to the hunter, `amount` food each, and empties it.
-  void eat(std::span<int32_t> grid, WorldShape shape, int32_t emptyMark, int32_t foodMark,
-           int32_t amount);
+  void eat(Grid& grid, int32_t amount);
 
  private:
   int32_t x = 0;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "agents/hunter.h"
 
@@ -28,19 +29,34 @@ int32_t squaresToEdge(int32_t direction, int32_t x, int32_t y, WorldShape shape)
   }
 }
 
-bool isStepAllowed(std::span<const int32_t> grid, int32_t direction, int32_t x, int32_t y,
-                   WorldShape shape, int32_t emptyMark) {
-  if (direction == STAY) return true;
-  if (squaresToEdge(direction, x, y, shape) == 0) return false;
-  const Step step = STEPS[direction];
-  return grid[shape.cellOf(x + step.dx, y + step.dy)] == emptyMark;
+// The draws that may be taken from (x, y), as bits by direction code: a step
+// onto an empty square inside the grid, and staying put.
+uint32_t allowedDirections(const Grid& grid, int32_t x, int32_t y) {
+  const WorldShape shape = grid.shape();
+  uint32_t allowed = 1u << STAY;
+  for (int32_t direction = LEFT; direction <= DOWN; ++direction) {
+    const Step step = STEPS[direction];
+    const bool open = squaresToEdge(direction, x, y, shape) > 0 &&
+                      grid[shape.cellOf(x + step.dx, y + step.dy)] == CELL_EMPTY;
+    allowed |= static_cast<uint32_t>(open) << direction;
+  }
+  return allowed;
 }
 
-// The direction whose sum beats each of the other three, or STAY when the top is shared.
+bool isAllowed(uint32_t allowed, int32_t direction) { return (allowed >> direction & 1u) != 0; }
+
+// The direction whose sum beats each of the other three, or STAY when the top is
+// shared. Worked out on a mask of the lines that reach the top, without a
+// branch per comparison: which line wins is anybody's guess.
 int32_t strictBest(const std::array<int32_t, 4>& sums) {
-  const auto best = std::max_element(sums.begin(), sums.end());
-  if (std::count(sums.begin(), sums.end(), *best) > 1) return STAY;
-  return static_cast<int32_t>(best - sums.begin());
+  const int32_t top = std::max(std::max(sums[LEFT], sums[UP]), std::max(sums[RIGHT], sums[DOWN]));
+  uint32_t atTop = 0;
+  int32_t linesAtTop = 0;
+  for (int32_t direction = LEFT; direction <= DOWN; ++direction) {
+    atTop |= static_cast<uint32_t>(sums[direction] == top) << direction;
+    linesAtTop += sums[direction] == top;
+  }
+  return linesAtTop == 1 ? std::countr_zero(atTop) : STAY;
 }
 
 // What a square holding another hunter is worth to `looker`: only hunters
@@ -58,50 +74,47 @@ int32_t worthOfHunter(const Hunter& looker) {
   return SCORE_HUNTER_HOARD;
 }
 
-// The worth of one seen cell, as selections rather than branches: on a crowded
-// grid empty squares and hunters follow each other at random, and a scan looks
-// at dozens of cells per hunter and round.
-int32_t cellWorth(int32_t cell, int32_t emptyMark, int32_t foodMark, int32_t hunterWorth) {
-  const int32_t taken = cell == foodMark ? SCORE_FOOD : hunterWorth;
-  return cell == emptyMark ? 0 : taken;
+// What each line is worth to a hunter looking from (x, y) with vision `range`,
+// by direction code: the food and the hunters on the range - 1 squares out,
+// cut at the edge of the grid, scored as scoreCell scores each square.
+std::array<int32_t, 4> lineSums(const Grid& grid, int32_t x, int32_t y, int32_t range,
+                                int32_t hunterWorth) {
+  const WorldShape shape = grid.shape();
+  const int32_t reach = range - 1;
+  const auto worth = [hunterWorth](LineTally seen) {
+    return SCORE_FOOD * seen.food + hunterWorth * seen.hunters;
+  };
+  std::array<int32_t, 4> sums;
+  sums[LEFT] = worth(grid.alongRow(y, x - std::min(reach, x), x));
+  sums[UP] = worth(grid.alongColumn(x, y - std::min(reach, y), y));
+  sums[RIGHT] = worth(grid.alongRow(y, x + 1, x + 1 + std::min(reach, shape.width - 1 - x)));
+  sums[DOWN] = worth(grid.alongColumn(x, y + 1, y + 1 + std::min(reach, shape.height - 1 - y)));
+  return sums;
 }
 
 }  // namespace
 
-int32_t Hunter::scoreCell(std::span<const int32_t> grid, WorldShape shape, int32_t emptyMark,
-                          int32_t foodMark, int32_t cx, int32_t cy) const {
-  return cellWorth(grid[shape.cellOf(cx, cy)], emptyMark, foodMark, worthOfHunter(*this));
+int32_t Hunter::scoreCell(const Grid& grid, int32_t cx, int32_t cy) const {
+  const int32_t cell = grid[grid.shape().cellOf(cx, cy)];
+  if (cell == CELL_FOOD) return SCORE_FOOD;
+  return cell == CELL_EMPTY ? 0 : worthOfHunter(*this);
 }
 
-void Hunter::move(std::span<int32_t> grid, WorldShape shape, int32_t emptyMark, int32_t foodMark,
-                  RandomSource& random) {
-  // Each line's sum of scoreCell, with the looker's view of hunters worked out
-  // once. A range of r shows r - 1 squares per line; past the edge there is
-  // nothing to add, so a huge range costs no more than the grid's size.
-  const int32_t hunterWorth = worthOfHunter(*this);
-  std::array<int32_t, 4> sums{};
-  for (int32_t direction = LEFT; direction <= DOWN; ++direction) {
-    const Step step = STEPS[direction];
-    const int32_t seen = std::min(visionRange - 1, squaresToEdge(direction, x, y, shape));
-    int32_t sum = 0;
-    for (int32_t d = 1; d <= seen; ++d) {
-      const int32_t cell = grid[shape.cellOf(x + d * step.dx, y + d * step.dy)];
-      sum += cellWorth(cell, emptyMark, foodMark, hunterWorth);
-    }
-    sums[direction] = sum;
-  }
-
+void Hunter::move(Grid& grid, RandomSource& random) {
+  const std::array<int32_t, 4> sums = lineSums(grid, x, y, visionRange, worthOfHunter(*this));
+  const uint32_t allowed = allowedDirections(grid, x, y);
   int32_t direction = strictBest(sums);
-  if (direction == STAY || !isStepAllowed(grid, direction, x, y, shape, emptyMark)) {
+  if (direction == STAY || !isAllowed(allowed, direction)) {
     do {
       direction = random.draw() % 5;
-    } while (!isStepAllowed(grid, direction, x, y, shape, emptyMark));
+    } while (!isAllowed(allowed, direction));
   }
   if (direction == STAY) return;
 
+  const WorldShape shape = grid.shape();
   const Step step = STEPS[direction];
-  grid[shape.cellOf(x, y)] = emptyMark;
+  grid.put(shape.cellOf(x, y), CELL_EMPTY);
   x += step.dx;
   y += step.dy;
-  grid[shape.cellOf(x, y)] = id;
+  grid.put(shape.cellOf(x, y), id);
 }

@@ -24,11 +24,11 @@ void RunRecorder::closingCensus(int32_t generation, const GenerationStats& stats
 }
 
 void RunRecorder::addFrame(int32_t generation, int32_t round, const World& world) {
-  Frame frame{generation, round, std::string(world.grid.size(), ' '), {}};
+  Frame frame{generation, round, std::string(static_cast<size_t>(world.grid.size()), ' '), {}};
   // The grid is row-major like the console's drawing, so the symbols follow cell order.
-  for (size_t cell = 0; cell < world.grid.size(); ++cell) {
+  for (int32_t cell = 0; cell < world.grid.size(); ++cell) {
     const int32_t value = world.grid[cell];
-    frame.symbols[cell] = mapSymbol(value, world.hunters);
+    frame.symbols[static_cast<size_t>(cell)] = mapSymbol(value, world.hunters);
     if (value >= 0) ++frame.living[static_cast<size_t>(world.hunters[value].strategy())];
   }
   record_.frames.push_back(std::move(frame));

@@ -20,8 +20,75 @@ struct WorldShape {
   constexpr bool operator==(const WorldShape&) const = default;
 };
 
-// The world's squares, row by row.
-using Grid = std::vector<int32_t>;
+// What a stretch of squares along a row or a column holds.
+struct LineTally {
+  int32_t food = 0;
+  int32_t hunters = 0;
+  constexpr bool operator==(const LineTally&) const = default;
+};
+
+// The world's squares, row by row. Beside the cells, the grid keeps running
+// counts of the food and the hunters along every row and every column, so that
+// a hunter's look down a line costs a few reads instead of a walk over each
+// square of it. Every write goes through `put`, which keeps the counts true.
+class Grid {
+ public:
+  Grid() = default;
+  // Every square empty.
+  explicit Grid(WorldShape shape);
+  // The squares given, row by row. Requires: one value per square.
+  Grid(WorldShape shape, const std::vector<int32_t>& cells);
+
+  WorldShape shape() const { return shape_; }
+  int32_t size() const { return static_cast<int32_t>(cells_.size()); }
+  int32_t operator[](int32_t cell) const { return cells_[cell]; }
+  const int32_t* data() const { return cells_.data(); }
+  const int32_t* begin() const { return cells_.data(); }
+  const int32_t* end() const { return cells_.data() + cells_.size(); }
+
+  void put(int32_t cell, int32_t value);
+  // Empties every square.
+  void clear();
+
+  // What squares fromX to toX - 1 of row y hold.
+  LineTally alongRow(int32_t y, int32_t fromX, int32_t toX) const {
+    const int32_t from = rowStart(y) + fromX;
+    const int32_t to = rowStart(y) + toX;
+    return {food_.rows[to] - food_.rows[from], hunters_.rows[to] - hunters_.rows[from]};
+  }
+  // What squares fromY to toY - 1 of column x hold.
+  LineTally alongColumn(int32_t x, int32_t fromY, int32_t toY) const {
+    const int32_t from = columnStart(x) + fromY;
+    const int32_t to = columnStart(x) + toY;
+    return {food_.columns[to] - food_.columns[from], hunters_.columns[to] - hunters_.columns[from]};
+  }
+
+  // Equal cells; the counts follow from them.
+  bool operator==(const Grid& other) const {
+    return shape_ == other.shape_ && cells_ == other.cells_;
+  }
+
+ private:
+  // The running counts of one kind of thing (food or hunters). Entry k of a
+  // row's run counts its squares 0 to k - 1, so every row has width + 1
+  // entries and every column height + 1.
+  struct RunningCounts {
+    std::vector<int32_t> rows;
+    std::vector<int32_t> columns;
+  };
+
+  // The counts that a square holding `value` adds to; none for an empty one.
+  RunningCounts* countsOf(int32_t value);
+  // Adds `delta` to the counts of cell's row and column past the cell.
+  void count(RunningCounts& counts, int32_t cell, int32_t delta);
+  int32_t rowStart(int32_t y) const { return y * (shape_.width + 1); }
+  int32_t columnStart(int32_t x) const { return x * (shape_.height + 1); }
+
+  WorldShape shape_;
+  std::vector<int32_t> cells_;
+  RunningCounts food_;
+  RunningCounts hunters_;
+};
 
 // The cells orthogonally next to (x, y) that lie inside the grid, in the order
 // left, right, up, down: the order in which hunters eat and meet.

@@ -10,8 +10,8 @@ void clearMetPass(World& world) {
 void movementPass(World& world, const RunParameters& p, RandomSource& random) {
   for (Hunter& hunter : world.hunters) {
     if (!hunter.isAlive()) continue;
-    hunter.move(world.grid, world.shape, CELL_EMPTY, CELL_FOOD, random);
-    hunter.eat(world.grid, world.shape, CELL_EMPTY, CELL_FOOD, p.foodValue);
+    hunter.move(world.grid, random);
+    hunter.eat(world.grid, p.foodValue);
   }
 }
 
@@ -29,6 +29,6 @@ void consumptionPass(World& world) {
     hunter.setFood(addSaturated(hunter.getFood(), -int64_t{hunter.getConsumption()}));
     if (hunter.getFood() >= 0) continue;
     hunter.setAlive(false);
-    world.grid[world.shape.cellOf(hunter.getX(), hunter.getY())] = CELL_EMPTY;
+    world.grid.put(world.shape.cellOf(hunter.getX(), hunter.getY()), CELL_EMPTY);
   }
 }

@@ -1,7 +1,5 @@
 #include "run/world.h"
 
-#include <algorithm>
-
 namespace {
 
 // The power draw r % (maxPower + 1), without overflowing at maxPower = INT32_MAX.
@@ -24,7 +22,7 @@ int32_t drawEmptySquare(const Grid& grid, WorldShape shape, RandomSource& random
 World createWorld(const RunParameters& p, RandomSource& random) {
   World world;
   world.shape = p.shape();
-  world.grid.assign(static_cast<size_t>(p.squareCount()), CELL_EMPTY);
+  world.grid = Grid(world.shape);
   world.hunters.resize(static_cast<size_t>(p.hunterCount));
   for (int32_t i = 0; i < p.hunterCount; ++i) {
     Hunter& hunter = world.hunters[i];
@@ -60,7 +58,7 @@ void setUpGeneration(World& world, const RunParameters& p, RandomSource& random,
   ended(SetUpStage::FoodPlaced);
 }
 
-void clearGrid(Grid& grid) { std::fill(grid.begin(), grid.end(), CELL_EMPTY); }
+void clearGrid(Grid& grid) { grid.clear(); }
 
 void placeHunters(World& world, const RunParameters& p, RandomSource& random) {
   for (int32_t i = 0; i < p.hunterCount; ++i) {
@@ -70,13 +68,13 @@ void placeHunters(World& world, const RunParameters& p, RandomSource& random) {
     hunter.breakTie(random);
     const int32_t cell = drawEmptySquare(world.grid, world.shape, random);
     hunter.setPosition(cell % world.shape.width, cell / world.shape.width);
-    world.grid[cell] = i;
+    world.grid.put(cell, i);
   }
 }
 
 void placeFood(World& world, const RunParameters& p, RandomSource& random) {
   for (int32_t k = 0; k < p.foodCellCount; ++k) {
     const int32_t cell = drawEmptySquare(world.grid, world.shape, random);
-    world.grid[cell] = CELL_FOOD;
+    world.grid.put(cell, CELL_FOOD);
   }
 }

@@ -55,16 +55,13 @@ struct TextWorld {
 
   explicit TextWorld(const std::vector<std::string>& rows)
       : width(static_cast<int32_t>(rows.front().size())),
-        height(static_cast<int32_t>(rows.size())) {
+        height(static_cast<int32_t>(rows.size())),
+        grid(shape()) {
+    int32_t cell = 0;
     for (const std::string& row : rows) {
       for (const char c : row) {
-        if (c == '.') {
-          grid.push_back(CELL_EMPTY);
-        } else if (c == '+') {
-          grid.push_back(CELL_FOOD);
-        } else {
-          grid.push_back(c - '0');
-        }
+        if (c != '.') grid.put(cell, c == '+' ? CELL_FOOD : c - '0');
+        ++cell;
       }
     }
   }
@@ -74,7 +71,7 @@ struct TextWorld {
     for (int32_t y = 0; y < height; ++y) {
       std::string row;
       for (int32_t x = 0; x < width; ++x) {
-        const int32_t cell = grid[static_cast<size_t>(shape().cellOf(x, y))];
+        const int32_t cell = grid[shape().cellOf(x, y)];
         row += cell == CELL_EMPTY ? '.' : cell == CELL_FOOD ? '+' : static_cast<char>('0' + cell);
       }
       text.push_back(row);
@@ -86,7 +83,7 @@ struct TextWorld {
   void place(std::span<Hunter> hunters) const {
     for (int32_t y = 0; y < height; ++y) {
       for (int32_t x = 0; x < width; ++x) {
-        const int32_t cell = grid[static_cast<size_t>(shape().cellOf(x, y))];
+        const int32_t cell = grid[shape().cellOf(x, y)];
         if (cell < 0) continue;
         Hunter& hunter = hunters[static_cast<size_t>(cell)];
         hunter.setId(cell);

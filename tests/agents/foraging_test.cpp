@@ -114,7 +114,7 @@ TEST(Foraging, TakesTheFoodOnTheFourSidesAndEmptiesThoseCells) {
     world.place(hunters);
     hunters[0].setFood(c.foodBefore);
 
-    hunters[0].eat(world.grid, world.shape(), CELL_EMPTY, CELL_FOOD, c.foodValue);
+    hunters[0].eat(world.grid, c.foodValue);
 
     EXPECT_EQ(hunters[0].getFood(), c.foodAfter);
     EXPECT_EQ(world.rows(), c.after);
@@ -129,7 +129,7 @@ TEST(Foraging, TwoHuntersNextToOneFoodCellTheFirstToEatTakesIt) {
   hunters[1].setFood(10);
 
   for (Hunter& hunter : hunters) {
-    hunter.eat(world.grid, world.shape(), CELL_EMPTY, CELL_FOOD, 4);
+    hunter.eat(world.grid, 4);
   }
 
   EXPECT_EQ(hunters[0].getFood(), 14);

@@ -46,9 +46,9 @@ TEST(Movement, ScoreCellValuesFoodForAllAndHuntersForAttackersAndSharersOnly) {
     SCOPED_TRACE(::testing::PrintToString(c.looker));
     Hunter looker;
     setScores(looker, c.looker);
-    EXPECT_EQ(looker.scoreCell(world.grid, world.shape(), CELL_EMPTY, CELL_FOOD, 0, 0), c.food);
-    EXPECT_EQ(looker.scoreCell(world.grid, world.shape(), CELL_EMPTY, CELL_FOOD, 1, 0), c.empty);
-    EXPECT_EQ(looker.scoreCell(world.grid, world.shape(), CELL_EMPTY, CELL_FOOD, 2, 0), c.hunter);
+    EXPECT_EQ(looker.scoreCell(world.grid, 0, 0), c.food);
+    EXPECT_EQ(looker.scoreCell(world.grid, 1, 0), c.empty);
+    EXPECT_EQ(looker.scoreCell(world.grid, 2, 0), c.hunter);
   }
 }
 
@@ -291,11 +291,11 @@ TEST(Movement, StepsTowardsTheStrictlyBestLineOrFallsBackToRandomDirections) {
     const uint32_t seed = seedWhoseDrawsGive(c.draws, 5);
     RandomSource random(seed);
 
-    mover.move(world.grid, world.shape(), CELL_EMPTY, CELL_FOOD, random);
+    mover.move(world.grid, random);
 
     EXPECT_EQ(world.rows(), c.after);
     const TextWorld expected(c.after);
-    const auto cell = static_cast<size_t>(world.shape().cellOf(mover.getX(), mover.getY()));
+    const int32_t cell = world.shape().cellOf(mover.getX(), mover.getY());
     EXPECT_EQ(expected.grid[cell], c.mover) << "position does not match the grid";
     EXPECT_EQ(drawsTaken(RandomSource(seed), random), static_cast<int32_t>(c.draws.size()));
   }
@@ -319,8 +319,8 @@ TEST(Movement, ALaterHunterSeesWhereAnEarlierOneWent) {
   const uint32_t seed = seedWhoseDrawsGive({LEFT}, 5);
   RandomSource random(seed);
 
-  hunters[0].move(world.grid, world.shape(), CELL_EMPTY, CELL_FOOD, random);
-  hunters[1].move(world.grid, world.shape(), CELL_EMPTY, CELL_FOOD, random);
+  hunters[0].move(world.grid, random);
+  hunters[1].move(world.grid, random);
 
   EXPECT_EQ(world.rows(), (std::vector<std::string>{
                               ".....",

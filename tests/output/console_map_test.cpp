@@ -19,7 +19,7 @@ std::vector<Hunter> huntersWithScores(const std::vector<std::array<int32_t, 3>>&
   return hunters;
 }
 
-std::string draw(const Grid& grid, int32_t height, int32_t width,
+std::string draw(const std::vector<int32_t>& grid, int32_t height, int32_t width,
                  const std::vector<Hunter>& hunters) {
   std::ostringstream out;
   Console console{out};
@@ -35,7 +35,7 @@ TEST(ConsoleMap, DrawsEachSquareByItsContents) {
       huntersWithScores({{2, 0, 0}, {0, 1, 7}, {0, 1, 0}, {5, 5, 3}});
   struct Case {
     const char* name;
-    Grid grid;
+    std::vector<int32_t> grid;
     int32_t height, width;
     std::string expected;
   };
@@ -43,7 +43,7 @@ TEST(ConsoleMap, DrawsEachSquareByItsContents) {
       {"3 x 2 world", {CELL_FOOD, CELL_EMPTY, 0, CELL_EMPTY, 1, CELL_FOOD}, 2, 3, "+ A\n H+\n"},
       {"one column", {2, CELL_EMPTY, 3}, 3, 1, "S\n \nN\n"},
       {"one row", {3, CELL_FOOD, CELL_EMPTY, 0}, 1, 4, "N+ A\n"},
-      {"empty world", Grid(6, CELL_EMPTY), 2, 3, "   \n   \n"},
+      {"empty world", std::vector<int32_t>(6, CELL_EMPTY), 2, 3, "   \n   \n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -53,5 +53,5 @@ TEST(ConsoleMap, DrawsEachSquareByItsContents) {
 
 TEST(ConsoleMap, WritesNoEscapeCodes) {
   const std::vector<Hunter> none;
-  EXPECT_EQ(draw(Grid(2, CELL_FOOD), 1, 2, none), "++\n");
+  EXPECT_EQ(draw(std::vector<int32_t>(2, CELL_FOOD), 1, 2, none), "++\n");
 }

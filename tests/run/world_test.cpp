@@ -64,21 +64,21 @@ TEST(World, SetUpPlacesHuntersThenFoodByRejectionXBeforeY) {
   setUpGeneration(world, p, random);
 
   // Every hunter already has one top score, so breakTie draws nothing here.
-  Grid grid(12, CELL_EMPTY);
+  Grid grid(WorldShape{4, 3});
   auto drawEmpty = [&] {
     for (;;) {
       const int32_t x = expected.draw() % 4;
       const int32_t y = expected.draw() % 3;
-      if (grid[static_cast<size_t>(y * 4 + x)] == CELL_EMPTY) return y * 4 + x;
+      if (grid[y * 4 + x] == CELL_EMPTY) return y * 4 + x;
     }
   };
   for (int32_t i = 0; i < 3; ++i) {
     const int32_t cell = drawEmpty();
-    grid[static_cast<size_t>(cell)] = i;
+    grid.put(cell, i);
     EXPECT_EQ(world.hunters[static_cast<size_t>(i)].getX(), cell % 4);
     EXPECT_EQ(world.hunters[static_cast<size_t>(i)].getY(), cell / 4);
   }
-  for (int32_t k = 0; k < 2; ++k) grid[static_cast<size_t>(drawEmpty())] = CELL_FOOD;
+  for (int32_t k = 0; k < 2; ++k) grid.put(drawEmpty(), CELL_FOOD);
   EXPECT_EQ(world.grid, grid);
   EXPECT_EQ(random.draw(), expected.draw());
 }
@@ -106,7 +106,7 @@ TEST(World, SetUpFillsCrowdedWorlds) {
       for (int32_t i = 0; i < c.hunters; ++i) {
         const Hunter& hunter = world.hunters[static_cast<size_t>(i)];
         EXPECT_EQ(countCells(world.grid, i), 1);
-        EXPECT_EQ(world.grid[static_cast<size_t>(hunter.getY() * c.width + hunter.getX())], i);
+        EXPECT_EQ(world.grid[hunter.getY() * c.width + hunter.getX()], i);
       }
     }
   }
@@ -121,7 +121,7 @@ TEST(World, OneSquareWorldPlacesWithoutARejectedDraw) {
   setUpGeneration(world, p, random);
   expected.draw();  // x
   expected.draw();  // y: the one square is empty, so no second try
-  EXPECT_EQ(world.grid, Grid{0});
+  EXPECT_EQ(world.grid, Grid(WorldShape{1, 1}, {0}));
   EXPECT_EQ(random.draw(), expected.draw());
 }
 

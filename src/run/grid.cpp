@@ -1,0 +1,56 @@
+#include "run/grid.h"
+
+#include <algorithm>
+
+namespace {
+
+// Adds `delta` to the entries of a line's running counts past `position`. The
+// whole line is visited, with the entries before masked out: the same number
+// of steps for every square, so the loop costs no mispredicted exits.
+void addPast(int32_t* line, int32_t entries, int32_t position, int32_t delta) {
+  for (int32_t k = 0; k < entries; ++k) line[k] += k > position ? delta : 0;
+}
+
+}  // namespace
+
+Grid::Grid(WorldShape shape)
+    : shape_(shape), cells_(static_cast<size_t>(shape.squareCount()), CELL_EMPTY) {
+  const auto rowEntries = static_cast<size_t>(shape.height) * (shape.width + 1);
+  const auto columnEntries = static_cast<size_t>(shape.width) * (shape.height + 1);
+  for (RunningCounts* counts : {&food_, &hunters_}) {
+    counts->rows.assign(rowEntries, 0);
+    counts->columns.assign(columnEntries, 0);
+  }
+}
+
+Grid::Grid(WorldShape shape, const std::vector<int32_t>& cells) : Grid(shape) {
+  for (int32_t cell = 0; cell < size(); ++cell) put(cell, cells[cell]);
+}
+
+void Grid::put(int32_t cell, int32_t value) {
+  int32_t& square = cells_[cell];
+  if (RunningCounts* before = countsOf(square)) count(*before, cell, -1);
+  if (RunningCounts* after = countsOf(value)) count(*after, cell, 1);
+  square = value;
+}
+
+void Grid::clear() {
+  std::fill(cells_.begin(), cells_.end(), CELL_EMPTY);
+  for (RunningCounts* counts : {&food_, &hunters_}) {
+    std::fill(counts->rows.begin(), counts->rows.end(), 0);
+    std::fill(counts->columns.begin(), counts->columns.end(), 0);
+  }
+}
+
+Grid::RunningCounts* Grid::countsOf(int32_t value) {
+  if (value == CELL_FOOD) return &food_;
+  return value >= 0 ? &hunters_ : nullptr;
+}
+
+void Grid::count(RunningCounts& counts, int32_t cell, int32_t delta) {
+  const int32_t x = cell % shape_.width;
+  const int32_t y = cell / shape_.width;
+  // Entry k of a line counts the squares before k: those past this one change.
+  addPast(&counts.rows[rowStart(y)], shape_.width + 1, x, delta);
+  addPast(&counts.columns[columnStart(x)], shape_.height + 1, y, delta);
+}

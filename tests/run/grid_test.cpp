@@ -1,0 +1,73 @@
+#include "run/grid.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "run/random_source.h"
+
+namespace {
+
+// What squares [from, to) of a line hold, counted square by square.
+LineTally countAlong(const Grid& grid, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t from,
+                     int32_t to) {
+  LineTally tally;
+  for (int32_t k = from; k < to; ++k) {
+    const int32_t cell = grid[grid.shape().cellOf(x + k * dx, y + k * dy)];
+    tally.food += cell == CELL_FOOD;
+    tally.hunters += cell >= 0;
+  }
+  return tally;
+}
+
+// Every stretch of every row and column, against a count of its squares.
+void expectTalliesMatchSquares(const Grid& grid) {
+  const WorldShape shape = grid.shape();
+  for (int32_t y = 0; y < shape.height; ++y) {
+    for (int32_t from = 0; from <= shape.width; ++from) {
+      for (int32_t to = from; to <= shape.width; ++to) {
+        ASSERT_EQ(grid.alongRow(y, from, to), countAlong(grid, 0, y, 1, 0, from, to))
+            << "row " << y << ", squares " << from << " to " << to;
+      }
+    }
+  }
+  for (int32_t x = 0; x < shape.width; ++x) {
+    for (int32_t from = 0; from <= shape.height; ++from) {
+      for (int32_t to = from; to <= shape.height; ++to) {
+        ASSERT_EQ(grid.alongColumn(x, from, to), countAlong(grid, x, 0, 0, 1, from, to))
+            << "column " << x << ", squares " << from << " to " << to;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// Squares are overwritten at random with food, hunters and emptiness, as a run
+// does, and each line's tallies must follow; clearing must empty them all.
+TEST(Grid, TalliesAlongEveryLineFollowEveryWrite) {
+  const WorldShape shapes[] = {{1, 1}, {1, 6}, {7, 1}, {5, 4}, {75, 22}};
+  for (const WorldShape shape : shapes) {
+    SCOPED_TRACE(::testing::Message() << shape.width << " x " << shape.height);
+    Grid grid(shape);
+    expectTalliesMatchSquares(grid);
+    RandomSource random(static_cast<uint32_t>(shape.squareCount()));
+    for (int32_t write = 0; write < 4 * shape.squareCount(); ++write) {
+      const int32_t cell = random.draw() % shape.squareCount();
+      const int32_t value = random.draw() % 5 - 2;  // empty, food or a hunter id
+      grid.put(cell, value);
+    }
+    expectTalliesMatchSquares(grid);
+    grid.clear();
+    EXPECT_EQ(grid, Grid(shape));
+    expectTalliesMatchSquares(grid);
+  }
+}
+
+TEST(Grid, BuildsFromCellsRowByRow) {
+  const Grid grid(WorldShape{3, 2}, {CELL_FOOD, 0, CELL_EMPTY, 1, CELL_FOOD, CELL_FOOD});
+  EXPECT_EQ(grid[grid.shape().cellOf(1, 0)], 0);
+  EXPECT_EQ(grid.alongRow(1, 0, 3), (LineTally{2, 1}));
+  EXPECT_EQ(grid.alongColumn(0, 0, 2), (LineTally{1, 1}));
+  expectTalliesMatchSquares(grid);
+}
