@@ -111,10 +111,8 @@ void Hunter::move(Grid& grid, RandomSource& random) {
   }
   if (direction == STAY) return;
 
-  const WorldShape shape = grid.shape();
   const Step step = STEPS[direction];
-  grid.put(shape.cellOf(x, y), CELL_EMPTY);
+  grid.step(x, y, x + step.dx, y + step.dy);
   x += step.dx;
   y += step.dy;
-  grid.put(shape.cellOf(x, y), id);
 }

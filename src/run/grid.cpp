@@ -34,6 +34,26 @@ void Grid::put(int32_t cell, int32_t value) {
   square = value;
 }
 
+void Grid::step(int32_t x, int32_t y, int32_t toX, int32_t toY) {
+  const int32_t value = cells_[shape_.cellOf(x, y)];
+  cells_[shape_.cellOf(x, y)] = CELL_EMPTY;
+  cells_[shape_.cellOf(toX, toY)] = value;
+  RunningCounts* counts = countsOf(value);
+  if (counts == nullptr) return;
+  // Entry k counts the squares before k. Along the line of the step, leaving
+  // x for x + 1 takes the thing out of entry x + 1 alone, and leaving x for
+  // x - 1 adds it to entry x alone; the two lines across it change past it.
+  if (y == toY) {
+    counts->rows[rowStart(y) + std::max(x, toX)] += x < toX ? -1 : 1;
+    countAlongColumn(*counts, x, y, -1);
+    countAlongColumn(*counts, toX, toY, 1);
+  } else {
+    counts->columns[columnStart(x) + std::max(y, toY)] += y < toY ? -1 : 1;
+    countAlongRow(*counts, x, y, -1);
+    countAlongRow(*counts, toX, toY, 1);
+  }
+}
+
 void Grid::clear() {
   std::fill(cells_.begin(), cells_.end(), CELL_EMPTY);
   for (RunningCounts* counts : {&food_, &hunters_}) {
@@ -50,7 +70,15 @@ Grid::RunningCounts* Grid::countsOf(int32_t value) {
 void Grid::count(RunningCounts& counts, int32_t cell, int32_t delta) {
   const int32_t x = cell % shape_.width;
   const int32_t y = cell / shape_.width;
-  // Entry k of a line counts the squares before k: those past this one change.
+  countAlongRow(counts, x, y, delta);
+  countAlongColumn(counts, x, y, delta);
+}
+
+// Entry k of a line counts the squares before k: those past (x, y) change.
+void Grid::countAlongRow(RunningCounts& counts, int32_t x, int32_t y, int32_t delta) {
   addPast(&counts.rows[rowStart(y)], shape_.width + 1, x, delta);
+}
+
+void Grid::countAlongColumn(RunningCounts& counts, int32_t x, int32_t y, int32_t delta) {
   addPast(&counts.columns[columnStart(x)], shape_.height + 1, y, delta);
 }

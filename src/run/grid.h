@@ -30,7 +30,8 @@ struct LineTally {
 // The world's squares, row by row. Beside the cells, the grid keeps running
 // counts of the food and the hunters along every row and every column, so that
 // a hunter's look down a line costs a few reads instead of a walk over each
-// square of it. Every write goes through `put`, which keeps the counts true.
+// square of it. Every write goes through `put` or `step`, which keep the
+// counts true.
 class Grid {
  public:
   Grid() = default;
@@ -47,6 +48,10 @@ class Grid {
   const int32_t* end() const { return cells_.data() + cells_.size(); }
 
   void put(int32_t cell, int32_t value);
+  // Moves what stands on square (x, y) to the empty square (toX, toY) next to
+  // it. The same as two puts, but cheaper: along the line of the step, only
+  // the count between the two squares changes.
+  void step(int32_t x, int32_t y, int32_t toX, int32_t toY);
   // Empties every square.
   void clear();
 
@@ -81,6 +86,8 @@ class Grid {
   RunningCounts* countsOf(int32_t value);
   // Adds `delta` to the counts of cell's row and column past the cell.
   void count(RunningCounts& counts, int32_t cell, int32_t delta);
+  void countAlongRow(RunningCounts& counts, int32_t x, int32_t y, int32_t delta);
+  void countAlongColumn(RunningCounts& counts, int32_t x, int32_t y, int32_t delta);
   int32_t rowStart(int32_t y) const { return y * (shape_.width + 1); }
   int32_t columnStart(int32_t x) const { return x * (shape_.height + 1); }
 

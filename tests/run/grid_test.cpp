@@ -41,10 +41,23 @@ void expectTalliesMatchSquares(const Grid& grid) {
   }
 }
 
+// Steps what stands on a random square to an empty square next to it, if any.
+void stepToAnEmptyNeighbour(Grid& grid, RandomSource& random) {
+  const WorldShape shape = grid.shape();
+  const int32_t x = random.draw() % shape.width;
+  const int32_t y = random.draw() % shape.height;
+  for (const int32_t to : neighboursOf(x, y, shape)) {
+    if (grid[to] != CELL_EMPTY) continue;
+    grid.step(x, y, to % shape.width, to / shape.width);
+    return;
+  }
+}
+
 }  // namespace
 
-// Squares are overwritten at random with food, hunters and emptiness, as a run
-// does, and each line's tallies must follow; clearing must empty them all.
+// Squares are overwritten at random with food, hunters and emptiness, and
+// things step between neighbouring squares, as a run does; each line's tallies
+// must follow, and clearing must empty them all.
 TEST(Grid, TalliesAlongEveryLineFollowEveryWrite) {
   const WorldShape shapes[] = {{1, 1}, {1, 6}, {7, 1}, {5, 4}, {75, 22}};
   for (const WorldShape shape : shapes) {
@@ -56,6 +69,7 @@ TEST(Grid, TalliesAlongEveryLineFollowEveryWrite) {
       const int32_t cell = random.draw() % shape.squareCount();
       const int32_t value = random.draw() % 5 - 2;  // empty, food or a hunter id
       grid.put(cell, value);
+      stepToAnEmptyNeighbour(grid, random);
     }
     expectTalliesMatchSquares(grid);
     grid.clear();
