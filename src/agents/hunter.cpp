@@ -7,16 +7,19 @@
 void Hunter::allocateMet(int32_t n) {
   met = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
   metCount = n;
+  recentlyMet.fill(NOBODY);
   recentCount = 0;
   spilled = false;
 }
 
-void Hunter::clearMet(int32_t n) {
-  int32_t kept = 0;
+void Hunter::clearMetBelow(int32_t n) {
+  std::array<int32_t, 4> kept{NOBODY, NOBODY, NOBODY, NOBODY};
+  int32_t keptCount = 0;
   for (int32_t i = 0; i < recentCount; ++i) {
-    if (recentlyMet[i] >= n) recentlyMet[kept++] = recentlyMet[i];
+    if (recentlyMet[i] >= n) kept[keptCount++] = recentlyMet[i];
   }
-  recentCount = kept;
+  recentlyMet = kept;
+  recentCount = keptCount;
   if (n < metCount) {
     std::fill_n(met.get(), n, uint8_t{0});
   } else if (spilled) {
