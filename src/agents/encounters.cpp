@@ -1,5 +1,7 @@
 #include "agents/encounters.h"
 
+#include <array>
+
 #include "run/arithmetic.h"
 
 namespace {
@@ -95,6 +97,15 @@ void recordAfter(const Hunter& hunter, EncounterParty& party) {
   party.scoresAfter = StrategyScores::of(hunter);
 }
 
+// The cells next to (x, y), left, right, up, down. A side past the edge of the
+// world gives the hunter's own cell instead, where it meets nobody: four cells
+// always, picked without a branch.
+std::array<int32_t, 4> cellsAround(int32_t x, int32_t y, WorldShape shape) {
+  const int32_t here = shape.cellOf(x, y);
+  return {x > 0 ? here - 1 : here, x < shape.width - 1 ? here + 1 : here,
+          y > 0 ? here - shape.width : here, y < shape.height - 1 ? here + shape.width : here};
+}
+
 }  // namespace
 
 Encounter resolveEncounter(std::span<Hunter> hunters, int32_t initiator, int32_t partner,
@@ -130,9 +141,9 @@ Encounter resolveEncounter(std::span<Hunter> hunters, int32_t initiator, int32_t
 void findEncounters(std::span<const int32_t> grid, WorldShape shape, std::span<Hunter> hunters,
                     int32_t index, RandomSource& random, EncounterListener& listener) {
   const Hunter& hunter = hunters[index];
-  for (const int32_t cell : neighboursOf(hunter.getX(), hunter.getY(), shape)) {
+  for (const int32_t cell : cellsAround(hunter.getX(), hunter.getY(), shape)) {
     const int32_t other = grid[cell];
-    if (other >= 0 && !hunter.hasMet(other)) {
+    if (other >= 0 && other != index && !hunter.hasMet(other)) {
       listener.encounter(resolveEncounter(hunters, index, other, random));
     }
   }
