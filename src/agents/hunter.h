@@ -102,7 +102,10 @@ class Hunter {
 
   // When two or three scores share the top, raises one of them by 1 on a draw;
   // otherwise draws nothing and changes nothing.
-  void breakTie(RandomSource& random);
+  void breakTie(RandomSource& random) {
+    // Undecided is exactly a tie at the top; most calls find none.
+    if (strategy() == Strategy::Undecided) raiseOneTopScore(random);
+  }
 
   // Looks along the four lines of sight and steps one square towards the best
   // one, or at random. Requires: alive, and its cell in `grid` holds its id.
@@ -119,6 +122,7 @@ class Hunter {
 
  private:
   void clearMetBelow(int32_t n);
+  void raiseOneTopScore(RandomSource& random);
 
   int32_t x = 0;
   int32_t y = 0;
