@@ -1,5 +1,7 @@
 #include "agents/encounters.h"
 
+#include <array>
+
 #include "run/arithmetic.h"
 
 namespace {
@@ -11,88 +13,112 @@ Strategy stanceOf(const Hunter& hunter) {
   return strategy == Strategy::Undecided ? Strategy::Hoard : strategy;
 }
 
+// A party's record opens with its hunter's food and scores as they stand, in
+// both the before and the after places. The meeting is worked out on the after
+// places, and the hunter takes them once it is settled: its fields are read
+// once and written once, not again after every step.
+EncounterParty opening(const Hunter& hunter, int32_t id) {
+  EncounterParty record;
+  record.id = id;
+  record.stance = stanceOf(hunter);
+  record.power = hunter.getPower();
+  record.foodBefore = hunter.getFood();
+  record.foodAfter = record.foodBefore;
+  record.scoresBefore = StrategyScores::of(hunter);
+  record.scoresAfter = record.scoresBefore;
+  return record;
+}
+
+void putBack(const EncounterParty& record, Hunter& hunter) {
+  hunter.setFood(record.foodAfter);
+  hunter.setAttackScore(record.scoresAfter.attack);
+  hunter.setShareScore(record.scoresAfter.share);
+  hunter.setHoardScore(record.scoresAfter.hoard);
+}
+
+// A party to the meeting: its hunter, which gives the costs and offsets, and
+// its record, on which the meeting is worked out.
 struct Party {
-  Hunter& hunter;
+  const Hunter& hunter;
   EncounterParty& record;
 };
 
 void payAttackCost(const Party& party) {
   if (party.record.stance != Strategy::Attack) return;
-  party.hunter.setFood(
-      addSaturated(party.hunter.getFood(), -int64_t{party.hunter.getAttackCost()}));
+  party.record.foodAfter =
+      addSaturated(party.record.foodAfter, -int64_t{party.hunter.getAttackCost()});
 }
 
 // Costs, then power decides; an attacking winner takes half the loser's food.
 void fight(const Party& initiator, const Party& partner, Encounter& encounter,
            RandomSource& random) {
-  const Party& aggressor = initiator.record.stance == Strategy::Attack ? initiator : partner;
-  const Party& defender = &aggressor == &initiator ? partner : initiator;
+  const bool initiatorAttacks = initiator.record.stance == Strategy::Attack;
+  EncounterParty& aggressor = initiatorAttacks ? initiator.record : partner.record;
+  EncounterParty& defender = initiatorAttacks ? partner.record : initiator.record;
   payAttackCost(initiator);
   payAttackCost(partner);
 
-  const int32_t aggressorPower = aggressor.hunter.getPower();
-  const int32_t defenderPower = defender.hunter.getPower();
-  bool aggressorWins = aggressorPower > defenderPower;
-  if (aggressorPower == defenderPower) aggressorWins = random.draw() % 2 == 0;
-  const Party& winner = aggressorWins ? aggressor : defender;
-  const Party& loser = aggressorWins ? defender : aggressor;
+  bool aggressorWins = aggressor.power > defender.power;
+  if (aggressor.power == defender.power) aggressorWins = random.draw() % 2 == 0;
+  EncounterParty& winner = aggressorWins ? aggressor : defender;
+  EncounterParty& loser = aggressorWins ? defender : aggressor;
 
   encounter.outcome = EncounterOutcome::Fight;
-  encounter.winner = winner.record.id;
-  if (winner.record.stance != Strategy::Attack) return;
-  const int32_t loot = loser.hunter.getFood() / 2;
-  winner.hunter.setFood(addSaturated(winner.hunter.getFood(), loot));
-  loser.hunter.setFood(addSaturated(loser.hunter.getFood(), -int64_t{loot}));
-  encounter.loot = loot;
+  encounter.winner = winner.id;
+  if (winner.stance != Strategy::Attack) return;
+  encounter.loot = loser.foodAfter / 2;
+  winner.foodAfter = addSaturated(winner.foodAfter, encounter.loot);
+  loser.foodAfter = addSaturated(loser.foodAfter, -int64_t{encounter.loot});
 }
 
 // Each gives up half its food to a pool that is split evenly; a draw places an odd unit.
-void share(Hunter& i, Hunter& p, RandomSource& random) {
-  const int32_t halfI = i.getFood() / 2;
-  const int32_t halfP = p.getFood() / 2;
+void share(EncounterParty& i, EncounterParty& p, RandomSource& random) {
+  const int32_t halfI = i.foodAfter / 2;
+  const int32_t halfP = p.foodAfter / 2;
   const int64_t pool = int64_t{halfI} + halfP;
-  i.setFood(addSaturated(i.getFood() - halfI, pool / 2));
-  p.setFood(addSaturated(p.getFood() - halfP, pool / 2));
+  i.foodAfter = addSaturated(i.foodAfter - halfI, pool / 2);
+  p.foodAfter = addSaturated(p.foodAfter - halfP, pool / 2);
   if (pool % 2 == 1) {
-    Hunter& lucky = random.draw() % 2 == 0 ? i : p;
-    lucky.setFood(addSaturated(lucky.getFood(), 1));
+    EncounterParty& lucky = random.draw() % 2 == 0 ? i : p;
+    lucky.foodAfter = addSaturated(lucky.foodAfter, 1);
   }
 }
 
-// attackScore up one after a meeting that cost nothing, down one after a loss.
-void signStep(Hunter& hunter, int64_t gain) {
-  hunter.setAttackScore(addSaturated(hunter.getAttackScore(), gain >= 0 ? 1 : -1));
+// What the meeting has gained the party in food.
+int64_t gainOf(const EncounterParty& record) {
+  return int64_t{record.foodAfter} - record.foodBefore;
 }
 
-void moveScores(const Party& party, Strategy otherStance) {
-  Hunter& h = party.hunter;
-  const Strategy stance = party.record.stance;
-  const int64_t gain = int64_t{h.getFood()} - party.record.foodBefore;
-  if (stance == Strategy::Attack) {
-    h.setAttackScore(addSaturated(h.getAttackScore(), gain + h.getAttackOffset()));
-  } else if (otherStance == Strategy::Attack) {
-    if (stance == Strategy::Hoard) {
-      h.setHoardScore(addSaturated(h.getHoardScore(), gain + h.getHoardOffset()));
-    }
-    signStep(h, gain);
-  } else if (stance == Strategy::Share && otherStance == Strategy::Share) {
-    h.setShareScore(addSaturated(h.getShareScore(), gain + h.getShareOffset()));
+// An attacker's attackScore moves by its gain plus the attack offset. The one
+// attacked scores as it acted: a hoarder's hoardScore moves by its gain plus the
+// hoard offset, a sharer's shareScore stays; then its attackScore steps up one
+// if the fight cost it nothing, down one otherwise.
+void scoreFighter(const Party& party) {
+  StrategyScores& scores = party.record.scoresAfter;
+  const int64_t gain = gainOf(party.record);
+  if (party.record.stance == Strategy::Attack) {
+    scores.attack = addSaturated(scores.attack, gain + party.hunter.getAttackOffset());
+    return;
   }
+  if (party.record.stance == Strategy::Hoard) {
+    scores.hoard = addSaturated(scores.hoard, gain + party.hunter.getHoardOffset());
+  }
+  scores.attack = addSaturated(scores.attack, gain >= 0 ? 1 : -1);
 }
 
-EncounterParty partyBefore(const Hunter& hunter, int32_t id) {
-  EncounterParty party;
-  party.id = id;
-  party.stance = stanceOf(hunter);
-  party.power = hunter.getPower();
-  party.foodBefore = hunter.getFood();
-  party.scoresBefore = StrategyScores::of(hunter);
-  return party;
+// A sharer's shareScore moves by its gain plus the share offset.
+void scoreSharer(const Party& party) {
+  StrategyScores& scores = party.record.scoresAfter;
+  scores.share = addSaturated(scores.share, gainOf(party.record) + party.hunter.getShareOffset());
 }
 
-void recordAfter(const Hunter& hunter, EncounterParty& party) {
-  party.foodAfter = hunter.getFood();
-  party.scoresAfter = StrategyScores::of(hunter);
+// The cells next to (x, y), left, right, up, down. A side past the edge of the
+// world gives the hunter's own cell instead, where it meets nobody: four cells
+// always, picked without a branch.
+std::array<int32_t, 4> cellsAround(int32_t x, int32_t y, WorldShape shape) {
+  const int32_t here = shape.cellOf(x, y);
+  return {x > 0 ? here - 1 : here, x < shape.width - 1 ? here + 1 : here,
+          y > 0 ? here - shape.width : here, y < shape.height - 1 ? here + shape.width : here};
 }
 
 }  // namespace
@@ -101,24 +127,25 @@ Encounter resolveEncounter(std::span<Hunter> hunters, int32_t initiator, int32_t
                            RandomSource& random) {
   Hunter& i = hunters[initiator];
   Hunter& p = hunters[partner];
-  Encounter encounter;
-  encounter.initiator = partyBefore(i, initiator);
-  encounter.partner = partyBefore(p, partner);
+  // Built in place, in the caller's record.
+  Encounter encounter{opening(i, initiator), opening(p, partner)};
   const Party a{i, encounter.initiator};
   const Party b{p, encounter.partner};
+
   const Strategy stanceA = a.record.stance;
   const Strategy stanceB = b.record.stance;
-
   if (stanceA == Strategy::Attack || stanceB == Strategy::Attack) {
     fight(a, b, encounter, random);
+    scoreFighter(a);
+    scoreFighter(b);
   } else if (stanceA == Strategy::Share && stanceB == Strategy::Share) {
     encounter.outcome = EncounterOutcome::Sharing;
-    share(i, p, random);
+    share(a.record, b.record, random);
+    scoreSharer(a);
+    scoreSharer(b);
   }
-  moveScores(a, stanceB);
-  moveScores(b, stanceA);
-  recordAfter(i, encounter.initiator);
-  recordAfter(p, encounter.partner);
+  putBack(a.record, i);
+  putBack(b.record, p);
 
   i.markMet(partner);
   p.markMet(initiator);
@@ -130,9 +157,9 @@ Encounter resolveEncounter(std::span<Hunter> hunters, int32_t initiator, int32_t
 void findEncounters(std::span<const int32_t> grid, WorldShape shape, std::span<Hunter> hunters,
                     int32_t index, RandomSource& random, EncounterListener& listener) {
   const Hunter& hunter = hunters[index];
-  for (const int32_t cell : neighboursOf(hunter.getX(), hunter.getY(), shape)) {
+  for (const int32_t cell : cellsAround(hunter.getX(), hunter.getY(), shape)) {
     const int32_t other = grid[cell];
-    if (other >= 0 && !hunter.hasMet(other)) {
+    if (other >= 0 && other != index && !hunter.hasMet(other)) {
       listener.encounter(resolveEncounter(hunters, index, other, random));
     }
   }

@@ -7,16 +7,19 @@
 void Hunter::allocateMet(int32_t n) {
   met = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
   metCount = n;
+  recentlyMet.fill(NOBODY);
   recentCount = 0;
   spilled = false;
 }
 
-void Hunter::clearMet(int32_t n) {
-  int32_t kept = 0;
+void Hunter::clearMetBelow(int32_t n) {
+  std::array<int32_t, 4> kept{NOBODY, NOBODY, NOBODY, NOBODY};
+  int32_t keptCount = 0;
   for (int32_t i = 0; i < recentCount; ++i) {
-    if (recentlyMet[i] >= n) recentlyMet[kept++] = recentlyMet[i];
+    if (recentlyMet[i] >= n) kept[keptCount++] = recentlyMet[i];
   }
-  recentCount = kept;
+  recentlyMet = kept;
+  recentCount = keptCount;
   if (n < metCount) {
     std::fill_n(met.get(), n, uint8_t{0});
   } else if (spilled) {
@@ -25,21 +28,16 @@ void Hunter::clearMet(int32_t n) {
   }
 }
 
-void Hunter::breakTie(RandomSource& random) {
-  // Either of two tied scores wins on an even draw for the first-named one.
-  auto raiseOneOf = [&random](int32_t& first, int32_t& second) {
-    int32_t& winner = random.draw() % 2 == 0 ? first : second;
-    winner = addSaturated(winner, 1);
-  };
-  if (attackScore == shareScore && attackScore > hoardScore) {
-    raiseOneOf(attackScore, shareScore);
-  } else if (attackScore == hoardScore && attackScore > shareScore) {
-    raiseOneOf(attackScore, hoardScore);
-  } else if (shareScore == hoardScore && shareScore > attackScore) {
-    raiseOneOf(shareScore, hoardScore);
-  } else if (attackScore == shareScore && shareScore == hoardScore) {
-    int32_t* const scores[] = {&attackScore, &shareScore, &hoardScore};
-    int32_t& winner = *scores[random.draw() % 3];
-    winner = addSaturated(winner, 1);
+void Hunter::raiseOneTopScore(RandomSource& random) {
+  // The tied scores in the order attack, share, hoard: of two, an even draw
+  // raises the first; of three, the draw modulo 3 picks one.
+  const std::array<int32_t*, 3> scores{&attackScore, &shareScore, &hoardScore};
+  const int32_t top = std::max({attackScore, shareScore, hoardScore});
+  std::array<int32_t*, 3> tied{};
+  int32_t tiedCount = 0;
+  for (int32_t* score : scores) {
+    if (*score == top) tied[tiedCount++] = score;
   }
+  int32_t& winner = *tied[random.draw() % tiedCount];
+  winner = addSaturated(winner, 1);
 }

@@ -62,12 +62,21 @@ class Hunter {
   // Met flags, one per hunter of the run, indexed by the other hunter's id.
   // Requires: every id and n below the n given to allocateMet.
   void allocateMet(int32_t n);
-  void clearMet(int32_t n);
-  bool hasMet(int32_t otherId) const {
-    for (int32_t i = 0; i < recentCount; ++i) {
-      if (recentlyMet[i] == otherId) return true;
+  // Clears the flags of the ids below n.
+  void clearMet(int32_t n) {
+    // The round's usual clear: every id is below n and none spilled into the table.
+    if (n >= metCount && !spilled) {
+      recentlyMet.fill(NOBODY);
+      recentCount = 0;
+      return;
     }
-    return spilled && met[otherId] != 0;
+    clearMetBelow(n);
+  }
+  bool hasMet(int32_t otherId) const {
+    // Free places hold NOBODY, so all four can be compared at once.
+    const bool recent = (recentlyMet[0] == otherId) | (recentlyMet[1] == otherId) |
+                        (recentlyMet[2] == otherId) | (recentlyMet[3] == otherId);
+    return recent || (spilled && met[otherId] != 0);
   }
   void markMet(int32_t otherId) {
     if (recentCount < static_cast<int32_t>(recentlyMet.size())) {
@@ -92,7 +101,10 @@ class Hunter {
 
   // When two or three scores share the top, raises one of them by 1 on a draw;
   // otherwise draws nothing and changes nothing.
-  void breakTie(RandomSource& random);
+  void breakTie(RandomSource& random) {
+    // Undecided is exactly a tie at the top; most calls find none.
+    if (strategy() == Strategy::Undecided) raiseOneTopScore(random);
+  }
 
   // Looks along the four lines of sight and steps one square towards the best
   // one, or at random. Requires: alive, and its cell in `grid` holds its id.
@@ -105,6 +117,9 @@ class Hunter {
   void eat(Grid& grid, int32_t amount);
 
  private:
+  void clearMetBelow(int32_t n);
+  void raiseOneTopScore(RandomSource& random);
+
   int32_t x = 0;
   int32_t y = 0;
   int32_t power = 0;
@@ -119,7 +134,9 @@ class Hunter {
   // the table of flags is written only past four. Clearing them all, as every
   // round does, then costs nothing instead of writing every flag: with a
   // thousand hunters, a megabyte a round.
-  std::array<int32_t, 4> recentlyMet{};
+  // A free place of recentlyMet holds NOBODY, which no id equals.
+  static constexpr int32_t NOBODY = -1;
+  std::array<int32_t, 4> recentlyMet{NOBODY, NOBODY, NOBODY, NOBODY};
   int32_t recentCount = 0;
   bool spilled = false;  // some flag of the table is set
   std::unique_ptr<uint8_t[]> met;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ using agents_test::TextWorld;
 namespace {
 
 constexpr int32_t HUNTER_COUNT = 6;
+constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
 // Distinct offsets, so that a case shows which one was applied.
 constexpr int32_t ATTACK_COST = 2;
 constexpr int32_t ATTACK_OFFSET = 1;
@@ -167,6 +169,14 @@ TEST(Encounters, ResolveMovesFoodAndScoresAndNarratesEachPairing) {
        {"hunter 2(10 food, 5 power) [6/2/1] attacks hunter 5(-3 food, 3 power) [1/5/2]",
         "hunter 2 wins and steals -1 food",
         "hunter 2 now has 7 food and [4/2/1], and hunter 5 now has -2 food and [2/5/2]."}},
+      // At the int32 top: cost 2 leaves MAX - 3, loot 4 would pass MAX and stops
+      // there; the attacker's gain 1 + 1 takes its attackScore to MAX, not past it.
+      {"food and score saturate at the top",
+       {MAX - 1, 5, {MAX - 1, 2, 1}}, {9, 3, {1, 5, 2}}, {},
+       MAX, {MAX, 2, 1}, 5, {0, 5, 2},
+       {"hunter 2(2147483646 food, 5 power) [2147483646/2/1] attacks hunter 5(9 food, 3 power) [1/5/2]",
+        "hunter 2 wins and steals 4 food",
+        "hunter 2 now has 2147483647 food and [2147483647/2/1], and hunter 5 now has 5 food and [0/5/2]."}},
       {"hoarder meets sharer",
        {10, 3, {0, 1, 4}}, {9, 5, {1, 5, 2}}, {},
        10, {0, 1, 4}, 9, {1, 5, 2},
