@@ -112,15 +112,6 @@ void scoreSharer(const Party& party) {
   scores.share = addSaturated(scores.share, gainOf(party.record) + party.hunter.getShareOffset());
 }
 
-// The cells next to (x, y), left, right, up, down. A side past the edge of the
-// world gives the hunter's own cell instead, where it meets nobody: four cells
-// always, picked without a branch.
-std::array<int32_t, 4> cellsAround(int32_t x, int32_t y, WorldShape shape) {
-  const int32_t here = shape.cellOf(x, y);
-  return {x > 0 ? here - 1 : here, x < shape.width - 1 ? here + 1 : here,
-          y > 0 ? here - shape.width : here, y < shape.height - 1 ? here + shape.width : here};
-}
-
 }  // namespace
 
 Encounter resolveEncounter(std::span<Hunter> hunters, int32_t initiator, int32_t partner,

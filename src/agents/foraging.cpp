@@ -3,7 +3,8 @@
 #include "run/grid.h"
 
 void Hunter::eat(Grid& grid, int32_t amount) {
-  for (const int32_t cell : neighboursOf(x, y, grid.shape())) {
+  // Its own cell, given for a side past the edge, never holds food.
+  for (const int32_t cell : cellsAround(x, y, grid.shape())) {
     if (grid[cell] != CELL_FOOD) continue;
     food = addSaturated(food, amount);
     grid.put(cell, CELL_EMPTY);

@@ -97,22 +97,11 @@ class Grid {
   RunningCounts hunters_;
 };
 
-// The cells orthogonally next to (x, y) that lie inside the grid, in the order
-// left, right, up, down: the order in which hunters eat and meet.
-struct Neighbours {
-  std::array<int32_t, 4> cells{};
-  int32_t count = 0;
-
-  const int32_t* begin() const { return cells.data(); }
-  const int32_t* end() const { return cells.data() + count; }
-};
-
-constexpr Neighbours neighboursOf(int32_t x, int32_t y, WorldShape shape) {
-  Neighbours around;
+// The cells next to (x, y), in the order left, right, up, down: the order in
+// which hunters eat and meet. A side past the edge of the grid gives the cell
+// of (x, y) itself, so that there are always four, picked without a branch.
+constexpr std::array<int32_t, 4> cellsAround(int32_t x, int32_t y, WorldShape shape) {
   const int32_t here = shape.cellOf(x, y);
-  if (x > 0) around.cells[around.count++] = here - 1;
-  if (x < shape.width - 1) around.cells[around.count++] = here + 1;
-  if (y > 0) around.cells[around.count++] = here - shape.width;
-  if (y < shape.height - 1) around.cells[around.count++] = here + shape.width;
-  return around;
+  return {x > 0 ? here - 1 : here, x < shape.width - 1 ? here + 1 : here,
+          y > 0 ? here - shape.width : here, y < shape.height - 1 ? here + shape.width : here};
 }

@@ -46,8 +46,8 @@ void stepToAnEmptyNeighbour(Grid& grid, RandomSource& random) {
   const WorldShape shape = grid.shape();
   const int32_t x = random.draw() % shape.width;
   const int32_t y = random.draw() % shape.height;
-  for (const int32_t to : neighboursOf(x, y, shape)) {
-    if (grid[to] != CELL_EMPTY) continue;
+  for (const int32_t to : cellsAround(x, y, shape)) {
+    if (grid[to] != CELL_EMPTY || to == shape.cellOf(x, y)) continue;
     grid.step(x, y, to % shape.width, to / shape.width);
     return;
   }
