@@ -1,6 +1,7 @@
 #include "agents/encounters.h"
 
 #include <array>
+#include <bit>
 
 #include "run/arithmetic.h"
 
@@ -148,10 +149,23 @@ Encounter resolveEncounter(std::span<Hunter> hunters, int32_t initiator, int32_t
 void findEncounters(std::span<const int32_t> grid, WorldShape shape, std::span<Hunter> hunters,
                     int32_t index, RandomSource& random, EncounterListener& listener) {
   const Hunter& hunter = hunters[index];
-  for (const int32_t cell : cellsAround(hunter.getX(), hunter.getY(), shape)) {
-    const int32_t other = grid[cell];
-    if (other >= 0 && other != index && !hunter.hasMet(other)) {
-      listener.encounter(resolveEncounter(hunters, index, other, random));
-    }
+  const std::array<int32_t, 4> around = cellsAround(hunter.getX(), hunter.getY(), shape);
+  // Whom to meet is settled for all four sides before the first meeting: a
+  // meeting marks its own pair only, so it cannot change the answer for
+  // another side. Worked out without a branch per side, since who stands
+  // where, and who has met whom, is anybody's guess.
+  std::array<int32_t, 4> others{};
+  uint32_t toMeet = 0;
+  for (size_t side = 0; side < around.size(); ++side) {
+    const int32_t other = grid[around[side]];
+    const bool neighbour = (other >= 0) & (other != index);
+    // Asked of the hunter itself where nobody stands: it never meets itself.
+    const bool met = hunter.hasMet(neighbour ? other : index);
+    others[side] = other;
+    toMeet |= static_cast<uint32_t>(neighbour & !met) << side;
+  }
+  for (; toMeet != 0; toMeet &= toMeet - 1) {
+    const int32_t other = others[static_cast<size_t>(std::countr_zero(toMeet))];
+    listener.encounter(resolveEncounter(hunters, index, other, random));
   }
 }
