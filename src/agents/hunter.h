@@ -122,15 +122,17 @@ class Hunter {
   void clearMetBelow(int32_t n);
   void raiseOneTopScore(RandomSource& random);
 
-  int32_t x = 0;
-  int32_t y = 0;
+  // What a meeting reads and writes comes first, side by side: the partner of
+  // a meeting is anywhere in the array, and few cache lines are then fetched.
   int32_t power = 0;
-  int32_t id = 0;
   int32_t food = 0;
+  int32_t attackScore = 0;
+  int32_t shareScore = 0;
+  int32_t hoardScore = 0;
   int32_t attackCost = 0;
-  int32_t visionRange = 1;
-  int32_t consumption = 0;
-  bool alive = false;
+  int32_t attackOffset = 0;
+  int32_t shareOffset = 0;
+  int32_t hoardOffset = 0;
   // The met flags of a round. A hunter meets only the hunters on the four
   // squares next to it, so the ids it met are kept here, in the record, and
   // the table of flags is written only past four. Clearing them all, as every
@@ -141,12 +143,12 @@ class Hunter {
   std::array<int32_t, 4> recentlyMet{NOBODY, NOBODY, NOBODY, NOBODY};
   int32_t recentCount = 0;
   bool spilled = false;  // some flag of the table is set
+  bool alive = false;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t id = 0;
+  int32_t visionRange = 1;
+  int32_t consumption = 0;
   std::unique_ptr<uint8_t[]> met;
   int32_t metCount = 0;
-  int32_t attackOffset = 0;
-  int32_t shareOffset = 0;
-  int32_t hoardOffset = 0;
-  int32_t attackScore = 0;
-  int32_t shareScore = 0;
-  int32_t hoardScore = 0;
 };
