@@ -74,11 +74,11 @@ class Hunter {
   }
   bool hasMet(int32_t otherId) const {
     // Free places hold NOBODY, so all four can be compared at once.
-    const bool recent = (recentlyMet[0] == otherId) | (recentlyMet[1] == otherId) |
-                        (recentlyMet[2] == otherId) | (recentlyMet[3] == otherId);
+    const int32_t recent = (recentlyMet[0] == otherId) + (recentlyMet[1] == otherId) +
+                           (recentlyMet[2] == otherId) + (recentlyMet[3] == otherId);
     // The table first: it is seldom in use, so that test is easy to foresee,
     // where whether the id is among the recent four is not.
-    return (spilled && met[otherId] != 0) || recent;
+    return (spilled && met[otherId] != 0) || recent != 0;
   }
   void markMet(int32_t otherId) {
     if (recentCount < static_cast<int32_t>(recentlyMet.size())) {
