@@ -24,7 +24,7 @@ void expectGridMatchesHunters(const World& world, const char* when) {
     const Hunter& hunter = world.hunters[i];
     EXPECT_EQ(cellsHolding[i], hunter.isAlive() ? 1 : 0) << "hunter " << i;
     if (!hunter.isAlive()) continue;
-    EXPECT_EQ(world.grid[static_cast<size_t>(world.shape.cellOf(hunter.getX(), hunter.getY()))],
+    EXPECT_EQ(world.grid[world.shape.cellOf(hunter.getX(), hunter.getY())],
               static_cast<int32_t>(i));
   }
 }
@@ -118,7 +118,7 @@ TEST(Round, ConsumptionKillsOnlyBelowZeroAndEmptiesTheSquareAtOnce) {
   EXPECT_FALSE(world.hunters[1].isAlive());
   EXPECT_EQ(world.hunters[1].getFood(), -1);
   EXPECT_FALSE(world.hunters[2].isAlive());
-  EXPECT_EQ(world.grid[static_cast<size_t>(world.hunters[0].getX())], 0);
+  EXPECT_EQ(world.grid[world.hunters[0].getX()], 0);
   EXPECT_EQ(std::count(world.grid.begin(), world.grid.end(), CELL_EMPTY), 2);
 
   // The dead take no further part: nothing moves them or charges them again.
