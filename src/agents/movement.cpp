@@ -101,9 +101,13 @@ int32_t Hunter::scoreCell(const Grid& grid, int32_t cx, int32_t cy) const {
 }
 
 void Hunter::move(Grid& grid, RandomSource& random) {
-  const std::array<int32_t, 4> sums = lineSums(grid, x, y, visionRange, worthOfHunter(*this));
   const uint32_t allowed = allowedDirections(grid, x, y);
-  int32_t direction = strictBest(sums);
+  // Hemmed in on all four sides, a hunter draws its way to staying put
+  // whatever it sees: a crowd is full of such hunters, so it need not look.
+  int32_t direction = STAY;
+  if (allowed != 1u << STAY) {
+    direction = strictBest(lineSums(grid, x, y, visionRange, worthOfHunter(*this)));
+  }
   if (direction == STAY || !isAllowed(allowed, direction)) {
     do {
       direction = random.draw() % 5;
