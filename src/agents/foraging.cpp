@@ -3,6 +3,8 @@
 #include "run/grid.h"
 
 void Hunter::eat(Grid& grid, int32_t amount) {
+  // Most rounds of a generation come after its food has all been eaten.
+  if (grid.foodCount() == 0) return;
   // Its own cell, given for a side past the edge, never holds food.
   for (const int32_t cell : cellsAround(x, y, grid.shape())) {
     if (grid[cell] != CELL_FOOD) continue;

@@ -31,6 +31,7 @@ void Grid::put(int32_t cell, int32_t value) {
   int32_t& square = cells_[cell];
   if (RunningCounts* before = countsOf(square)) count(*before, cell, -1);
   if (RunningCounts* after = countsOf(value)) count(*after, cell, 1);
+  foodCount_ += (value == CELL_FOOD) - (square == CELL_FOOD);
   square = value;
 }
 
@@ -56,6 +57,7 @@ void Grid::step(int32_t x, int32_t y, int32_t toX, int32_t toY) {
 
 void Grid::clear() {
   std::fill(cells_.begin(), cells_.end(), CELL_EMPTY);
+  foodCount_ = 0;
   for (RunningCounts* counts : {&food_, &hunters_}) {
     std::fill(counts->rows.begin(), counts->rows.end(), 0);
     std::fill(counts->columns.begin(), counts->columns.end(), 0);

@@ -55,6 +55,9 @@ class Grid {
   // Empties every square.
   void clear();
 
+  // How many squares hold food.
+  int32_t foodCount() const { return foodCount_; }
+
   // What squares fromX to toX - 1 of row y hold.
   LineTally alongRow(int32_t y, int32_t fromX, int32_t toX) const {
     const int32_t from = rowStart(y) + fromX;
@@ -95,6 +98,7 @@ class Grid {
   std::vector<int32_t> cells_;
   RunningCounts food_;
   RunningCounts hunters_;
+  int32_t foodCount_ = 0;
 };
 
 // The cells next to (x, y), in the order left, right, up, down: the order in

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "run/random_source.h"
@@ -20,9 +21,11 @@ LineTally countAlong(const Grid& grid, int32_t x, int32_t y, int32_t dx, int32_t
   return tally;
 }
 
-// Every stretch of every row and column, against a count of its squares.
+// Every stretch of every row and column, and the whole grid's food, against
+// a count of the squares.
 void expectTalliesMatchSquares(const Grid& grid) {
   const WorldShape shape = grid.shape();
+  EXPECT_EQ(grid.foodCount(), std::count(grid.begin(), grid.end(), CELL_FOOD));
   for (int32_t y = 0; y < shape.height; ++y) {
     for (int32_t from = 0; from <= shape.width; ++from) {
       for (int32_t to = from; to <= shape.width; ++to) {
