@@ -8,7 +8,10 @@ namespace {
 // whole line is visited, with the entries before masked out: the same number
 // of steps for every square, so the loop costs no mispredicted exits.
 void addPast(int32_t* line, int32_t entries, int32_t position, int32_t delta) {
-  for (int32_t k = 0; k < entries; ++k) line[k] += k > position ? delta : 0;
+  // position - k is negative exactly past the position, and shifting its sign
+  // bit across gives a mask; a plain comparison lets the compiler split the
+  // loop in two at the position, bringing the varying exits back.
+  for (int32_t k = 0; k < entries; ++k) line[k] += delta & ((position - k) >> 31);
 }
 
 }  // namespace
