@@ -1,25 +1,45 @@
 #include "run/grid.h"
 
 #include <algorithm>
+#include <array>
+#include <stdexcept>
 
 namespace {
 
+// Masks for a line update: PAST_MASKS[HALF - 1 - p + k] lets a change through
+// to entry k exactly when k is past position p.
+constexpr int32_t HALF = Grid::MAX_LINE + 1;
+constexpr std::array<uint8_t, 2 * HALF> PAST_MASKS = [] {
+  std::array<uint8_t, 2 * HALF> masks{};
+  std::fill(masks.begin() + HALF, masks.end(), uint8_t{0xFF});
+  return masks;
+}();
+
 // Adds `delta` to the entries of a line's running counts past `position`. The
-// whole line is visited, with the entries before masked out: the same number
-// of steps for every square, so the loop costs no mispredicted exits.
-void addPast(int32_t* line, int32_t entries, int32_t position, int32_t delta) {
-  // position - k is negative exactly past the position, and shifting its sign
-  // bit across gives a mask; a plain comparison lets the compiler split the
-  // loop in two at the position, bringing the varying exits back.
-  for (int32_t k = 0; k < entries; ++k) line[k] += delta & ((position - k) >> 31);
+// whole line is visited, the entries before it masked out: the same number of
+// steps for every square, so the loop costs no mispredicted exits, and a
+// whole line of bytes takes a few vector additions.
+void addPast(uint8_t* line, int32_t entries, int32_t position, uint8_t delta) {
+  const uint8_t* past = &PAST_MASKS[static_cast<size_t>(HALF - 1 - position)];
+  for (int32_t k = 0; k < entries; ++k) line[k] = static_cast<uint8_t>(line[k] + (delta & past[k]));
 }
+
+// A line's entries, rounded up to whole 16-byte vectors, so that an update
+// over the whole line leaves no odd entries at its end.
+int32_t wholeVectors(int32_t entries) { return (entries + 15) / 16 * 16; }
 
 }  // namespace
 
 Grid::Grid(WorldShape shape)
-    : shape_(shape), cells_(static_cast<size_t>(shape.squareCount()), CELL_EMPTY) {
-  const auto rowEntries = static_cast<size_t>(shape.height) * (shape.width + 1);
-  const auto columnEntries = static_cast<size_t>(shape.width) * (shape.height + 1);
+    : shape_(shape),
+      cells_(static_cast<size_t>(shape.squareCount()), CELL_EMPTY),
+      rowStride_(wholeVectors(shape.width + 1)),
+      columnStride_(wholeVectors(shape.height + 1)) {
+  if (shape.width > MAX_LINE || shape.height > MAX_LINE) {
+    throw std::length_error("a grid's lines are at most 255 squares long");
+  }
+  const auto rowEntries = static_cast<size_t>(shape.height) * rowStride_;
+  const auto columnEntries = static_cast<size_t>(shape.width) * columnStride_;
   for (RunningCounts* counts : {&food_, &hunters_}) {
     counts->rows.assign(rowEntries, 0);
     counts->columns.assign(columnEntries, 0);
@@ -48,11 +68,13 @@ void Grid::step(int32_t x, int32_t y, int32_t toX, int32_t toY) {
   // x for x + 1 takes the thing out of entry x + 1 alone, and leaving x for
   // x - 1 adds it to entry x alone; the two lines across it change past it.
   if (y == toY) {
-    counts->rows[rowStart(y) + std::max(x, toX)] += x < toX ? -1 : 1;
+    uint8_t& between = counts->rows[rowStart(y) + std::max(x, toX)];
+    between = static_cast<uint8_t>(between + (x < toX ? -1 : 1));
     countAlongColumn(*counts, x, y, -1);
     countAlongColumn(*counts, toX, toY, 1);
   } else {
-    counts->columns[columnStart(x) + std::max(y, toY)] += y < toY ? -1 : 1;
+    uint8_t& between = counts->columns[columnStart(x) + std::max(y, toY)];
+    between = static_cast<uint8_t>(between + (y < toY ? -1 : 1));
     countAlongRow(*counts, x, y, -1);
     countAlongRow(*counts, toX, toY, 1);
   }
@@ -81,9 +103,9 @@ void Grid::count(RunningCounts& counts, int32_t cell, int32_t delta) {
 
 // Entry k of a line counts the squares before k: those past (x, y) change.
 void Grid::countAlongRow(RunningCounts& counts, int32_t x, int32_t y, int32_t delta) {
-  addPast(&counts.rows[rowStart(y)], shape_.width + 1, x, delta);
+  addPast(&counts.rows[rowStart(y)], rowStride_, x, static_cast<uint8_t>(delta));
 }
 
 void Grid::countAlongColumn(RunningCounts& counts, int32_t x, int32_t y, int32_t delta) {
-  addPast(&counts.columns[columnStart(x)], shape_.height + 1, y, delta);
+  addPast(&counts.columns[columnStart(x)], columnStride_, y, static_cast<uint8_t>(delta));
 }

@@ -34,8 +34,12 @@ struct LineTally {
 // counts true.
 class Grid {
  public:
+  // The longest row or column a grid can have: what lies along a line is
+  // counted in bytes.
+  static constexpr int32_t MAX_LINE = 255;
+
   Grid() = default;
-  // Every square empty.
+  // Every square empty. Throws std::length_error for a line past MAX_LINE.
   explicit Grid(WorldShape shape);
   // The squares given, row by row. Requires: one value per square.
   Grid(WorldShape shape, const std::vector<int32_t>& cells);
@@ -78,11 +82,11 @@ class Grid {
 
  private:
   // The running counts of one kind of thing (food or hunters). Entry k of a
-  // row's run counts its squares 0 to k - 1, so every row has width + 1
-  // entries and every column height + 1.
+  // line's run counts its squares 0 to k - 1, so a row has width + 1 entries
+  // and a column height + 1, padded to whole vectors.
   struct RunningCounts {
-    std::vector<int32_t> rows;
-    std::vector<int32_t> columns;
+    std::vector<uint8_t> rows;
+    std::vector<uint8_t> columns;
   };
 
   // The counts that a square holding `value` adds to; none for an empty one.
@@ -91,11 +95,14 @@ class Grid {
   void count(RunningCounts& counts, int32_t cell, int32_t delta);
   void countAlongRow(RunningCounts& counts, int32_t x, int32_t y, int32_t delta);
   void countAlongColumn(RunningCounts& counts, int32_t x, int32_t y, int32_t delta);
-  int32_t rowStart(int32_t y) const { return y * (shape_.width + 1); }
-  int32_t columnStart(int32_t x) const { return x * (shape_.height + 1); }
+  int32_t rowStart(int32_t y) const { return y * rowStride_; }
+  int32_t columnStart(int32_t x) const { return x * columnStride_; }
 
   WorldShape shape_;
   std::vector<int32_t> cells_;
+  // How many entries each row's and each column's counts take.
+  int32_t rowStride_ = 0;
+  int32_t columnStride_ = 0;
   RunningCounts food_;
   RunningCounts hunters_;
   int32_t foodCount_ = 0;

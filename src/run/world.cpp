@@ -1,5 +1,8 @@
 #include "run/world.h"
 
+static_assert(MAX_WORLD_WIDTH <= Grid::MAX_LINE && MAX_WORLD_HEIGHT <= Grid::MAX_LINE,
+              "the grid counts what lies along a line in bytes");
+
 namespace {
 
 // The power draw r % (maxPower + 1), without overflowing at maxPower = INT32_MAX.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 
 #include "run/random_source.h"
 
@@ -87,4 +88,18 @@ TEST(Grid, BuildsFromCellsRowByRow) {
   EXPECT_EQ(grid.alongRow(1, 0, 3), (LineTally{2, 1}));
   EXPECT_EQ(grid.alongColumn(0, 0, 2), (LineTally{1, 1}));
   expectTalliesMatchSquares(grid);
+}
+
+// Counts are kept in bytes: a line of the greatest length, full from end to
+// end, must still count every square, and a longer one is refused.
+TEST(Grid, TheLongestLinesCountEverySquareAndLongerOnesAreRefused) {
+  const WorldShape shapes[] = {{Grid::MAX_LINE, 1}, {1, Grid::MAX_LINE}};
+  for (const WorldShape shape : shapes) {
+    Grid grid(shape);
+    for (int32_t cell = 0; cell < shape.squareCount(); ++cell) grid.put(cell, cell);
+    EXPECT_EQ(grid.alongRow(0, 0, shape.width).hunters, shape.width);
+    EXPECT_EQ(grid.alongColumn(0, 0, shape.height).hunters, shape.height);
+  }
+  EXPECT_THROW(Grid(WorldShape{Grid::MAX_LINE + 1, 1}), std::length_error);
+  EXPECT_THROW(Grid(WorldShape{1, Grid::MAX_LINE + 1}), std::length_error);
 }
