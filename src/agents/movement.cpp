@@ -15,29 +15,16 @@ struct Step {
 };
 constexpr std::array<Step, 4> STEPS{{{-1, 0}, {0, -1}, {1, 0}, {0, 1}}};
 
-// How many squares lie beyond (x, y) in `direction` before the edge.
-int32_t squaresToEdge(int32_t direction, int32_t x, int32_t y, WorldShape shape) {
-  switch (direction) {
-    case LEFT:
-      return x;
-    case UP:
-      return y;
-    case RIGHT:
-      return shape.width - 1 - x;
-    default:
-      return shape.height - 1 - y;
-  }
-}
-
 // The draws that may be taken from (x, y), as bits by direction code: a step
-// onto an empty square inside the grid, and staying put.
+// onto an empty square inside the grid, and staying put. A side past the edge
+// gives the hunter's own square, which is never empty.
 uint32_t allowedDirections(const Grid& grid, int32_t x, int32_t y) {
-  const WorldShape shape = grid.shape();
+  const std::array<int32_t, 4> around = cellsAround(x, y, grid.shape());
+  // cellsAround gives left, right, up, down; direction codes go left, up, right, down.
+  constexpr std::array<size_t, 4> SIDE_OF{0, 2, 1, 3};
   uint32_t allowed = 1u << STAY;
   for (int32_t direction = LEFT; direction <= DOWN; ++direction) {
-    const Step step = STEPS[direction];
-    const bool open = squaresToEdge(direction, x, y, shape) > 0 &&
-                      grid[shape.cellOf(x + step.dx, y + step.dy)] == CELL_EMPTY;
+    const bool open = grid[around[SIDE_OF[static_cast<size_t>(direction)]]] == CELL_EMPTY;
     allowed |= static_cast<uint32_t>(open) << direction;
   }
   return allowed;
