@@ -6,7 +6,8 @@
 
 // A file written under a temporary name beside `target` and renamed over it
 // only by commit(), so that a reader never sees it half-written; without
-// commit() the temporary file is removed.
+// commit() the temporary file is removed. A device or a pipe is written
+// straight into instead: renaming would replace it with a plain file.
 class ReplacementFile {
  public:
   explicit ReplacementFile(std::filesystem::path target);

@@ -13,6 +13,7 @@
 #include "output/generation_report.h"
 #include "output/output_files.h"
 #include "output/run_log.h"
+#include "page/output_place.h"
 #include "page/run_charts.h"
 #include "page/run_page.h"
 #include "page/run_recorder.h"
@@ -82,9 +83,10 @@ bool writeTable(const std::string& csv, std::optional<ReplacementFile>& table, R
   return written;
 }
 
-// The page must have a directory to go into, and must not be one.
+// The page must have a directory to go into, and must not be one; a device or
+// a pipe takes it as it is.
 void checkPagePlace(const std::string& html) {
-  if (html.empty()) return;
+  if (html.empty() || isWrittenInPlace(html)) return;
   const std::filesystem::path page(html);
   const std::filesystem::path directory = page.has_parent_path() ? page.parent_path() : ".";
   if (!isWritableDirectory(directory) || std::filesystem::is_directory(page)) {

@@ -13,6 +13,7 @@
 #include "lab/replacement_file.h"
 #include "lab/strategy_chart.h"
 #include "lab/sweep_runner.h"
+#include "page/output_place.h"
 
 namespace {
 
@@ -78,6 +79,10 @@ void checkOutputs(const SweepCommandOptions& options) {
   }
   if (options.csv == "-")
     throw LabError("sweep writes its table to a file, not to standard output");
+  // The table is read back to resume and rewritten in run order at the end.
+  if (!options.csv.empty() && isWrittenInPlace(options.csv)) {
+    throw LabError("--csv " + options.csv + ": sweep needs a plain file, which it reads back");
+  }
   const auto checkDirectory = [](const std::string& file, const char* option) {
     if (file.empty()) return;
     const std::filesystem::path directory = std::filesystem::path(file).parent_path();

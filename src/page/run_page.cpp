@@ -4,11 +4,12 @@
 #include <optional>
 #include <string_view>
 
+#include "page/output_place.h"
 #include "page/page_platform.h"
-#include "run/parameter_names.h"
 #include "page/run_data.h"
 #include "page/run_page_assets.h"
 #include "page/strategy_styles.h"
+#include "run/parameter_names.h"
 
 namespace fs = std::filesystem;
 
@@ -162,17 +163,24 @@ std::string runPageHtml(const RunPageContent& content) {
   return html;
 }
 
+namespace {
+
+std::error_code writeHtml(const fs::path& path, const RunPageContent& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const std::string html = runPageHtml(content);
+  out.write(html.data(), static_cast<std::streamsize>(html.size()));
+  out.close();
+  return out ? std::error_code() : std::make_error_code(std::errc::io_error);
+}
+
+}  // namespace
+
 std::error_code writeRunPage(const fs::path& path, const RunPageContent& content) {
   std::error_code error;
+  if (isWrittenInPlace(path)) return writeHtml(path, content);
   const std::optional<fs::path> partial = createFileBeside(path, error);
   if (!partial) return error;
-  {
-    std::ofstream out(*partial, std::ios::binary | std::ios::trunc);
-    const std::string html = runPageHtml(content);
-    out.write(html.data(), static_cast<std::streamsize>(html.size()));
-    out.close();
-    if (!out) error = std::make_error_code(std::errc::io_error);
-  }
+  error = writeHtml(*partial, content);
   if (!error) fs::rename(*partial, path, error);
   if (error) {
     std::error_code ignored;

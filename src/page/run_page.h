@@ -20,6 +20,7 @@ struct RunPageContent {
 std::string runPageHtml(const RunPageContent& content);
 
 // Writes the page to `path` through a new file beside it, renamed over `path`
-// once it is whole, so that a reader never finds half a page. Returns an error,
-// and leaves nothing behind, when the page cannot be written.
+// once it is whole, so that a reader never finds half a page; a device or a
+// pipe is written straight into. Returns an error, and leaves nothing behind,
+// when the page cannot be written.
 std::error_code writeRunPage(const std::filesystem::path& path, const RunPageContent& content);
