@@ -118,7 +118,7 @@ void BM_VisionScan(benchmark::State& state) {
   Hunter& hunter = *nearest;
   const int32_t homeX = hunter.getX();
   const int32_t homeY = hunter.getY();
-  const int32_t home = world.shape.cellOf(homeX, homeY);
+  const int32_t home = world.shape().cellOf(homeX, homeY);
   const int32_t id = world.grid[home];
 
   for (auto _ : state) {
@@ -127,7 +127,7 @@ void BM_VisionScan(benchmark::State& state) {
     hunter.move(world.grid, fallback);
     benchmark::DoNotOptimize(world.grid.data());
     // Back to where it started, so that every iteration scans the same world.
-    world.grid.put(world.shape.cellOf(hunter.getX(), hunter.getY()), CELL_EMPTY);
+    world.grid.put(world.shape().cellOf(hunter.getX(), hunter.getY()), CELL_EMPTY);
     world.grid.put(home, id);
     hunter.setPosition(homeX, homeY);
   }

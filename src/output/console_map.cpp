@@ -34,7 +34,7 @@ void displayMap(std::span<const int32_t> grid, WorldShape shape, std::span<const
 }
 
 void ConsoleMap::show(const World& world) {
-  displayMap(world.grid, world.shape, world.hunters, console_);
+  displayMap(world.grid, world.shape(), world.hunters, console_);
   pauseFor(delay_);
 }
 

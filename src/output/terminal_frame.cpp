@@ -49,8 +49,8 @@ std::string framedRow(const World& world, int32_t y, const TerminalLook& look,
                       const FramePieces& pieces) {
   std::string line = pieces.vertical;
   const char* current = nullptr;
-  for (int32_t x = 0; x < world.shape.width; ++x) {
-    const int32_t cell = world.grid[world.shape.cellOf(x, y)];
+  for (int32_t x = 0; x < world.shape().width; ++x) {
+    const int32_t cell = world.grid[world.shape().cellOf(x, y)];
     const char* colour = colourOf(cell, world.hunters);
     if (look.colour && colour != nullptr && colour != current) {
       if (current != nullptr) line += PLAIN;
@@ -134,13 +134,13 @@ StatusLines roundStatus(const RoundStatus& status, const TerminalLook& look) {
 std::vector<std::string> framedMap(const World& world, const TerminalLook& look) {
   const FramePieces& pieces = look.lineDrawing ? LINE_DRAWING : ASCII_FRAME;
   std::vector<std::string> lines;
-  lines.reserve(static_cast<size_t>(world.shape.height) + 2);
-  lines.push_back(edge(pieces.topLeft, pieces.horizontal, pieces.topRight, world.shape.width));
-  for (int32_t y = 0; y < world.shape.height; ++y) {
+  lines.reserve(static_cast<size_t>(world.shape().height) + 2);
+  lines.push_back(edge(pieces.topLeft, pieces.horizontal, pieces.topRight, world.shape().width));
+  for (int32_t y = 0; y < world.shape().height; ++y) {
     lines.push_back(framedRow(world, y, look, pieces));
   }
   lines.push_back(
-      edge(pieces.bottomLeft, pieces.horizontal, pieces.bottomRight, world.shape.width));
+      edge(pieces.bottomLeft, pieces.horizontal, pieces.bottomRight, world.shape().width));
   return lines;
 }
 

@@ -19,7 +19,7 @@ void encounterPass(World& world, RandomSource& random, EncounterListener& listen
   const auto hunterCount = static_cast<int32_t>(world.hunters.size());
   for (int32_t i = 0; i < hunterCount; ++i) {
     if (!world.hunters[i].isAlive()) continue;
-    findEncounters(world.grid, world.shape, world.hunters, i, random, listener);
+    findEncounters(world.grid, world.shape(), world.hunters, i, random, listener);
   }
 }
 
@@ -29,6 +29,6 @@ void consumptionPass(World& world) {
     hunter.setFood(addSaturated(hunter.getFood(), -int64_t{hunter.getConsumption()}));
     if (hunter.getFood() >= 0) continue;
     hunter.setAlive(false);
-    world.grid.put(world.shape.cellOf(hunter.getX(), hunter.getY()), CELL_EMPTY);
+    world.grid.put(world.shape().cellOf(hunter.getX(), hunter.getY()), CELL_EMPTY);
   }
 }

@@ -11,7 +11,8 @@ int32_t drawPower(int32_t maxPower, RandomSource& random) {
 }
 
 // Draws x then y until the square is empty. Requires: the grid has an empty square.
-int32_t drawEmptySquare(const Grid& grid, WorldShape shape, RandomSource& random) {
+int32_t drawEmptySquare(const Grid& grid, RandomSource& random) {
+  const WorldShape shape = grid.shape();
   for (;;) {
     const int32_t x = random.draw() % shape.width;
     const int32_t y = random.draw() % shape.height;
@@ -24,8 +25,7 @@ int32_t drawEmptySquare(const Grid& grid, WorldShape shape, RandomSource& random
 
 World createWorld(const RunParameters& p, RandomSource& random) {
   World world;
-  world.shape = p.shape();
-  world.grid = Grid(world.shape);
+  world.grid = Grid(p.shape());
   world.hunters.resize(static_cast<size_t>(p.hunterCount));
   for (int32_t i = 0; i < p.hunterCount; ++i) {
     Hunter& hunter = world.hunters[i];
@@ -69,15 +69,15 @@ void placeHunters(World& world, const RunParameters& p, RandomSource& random) {
     hunter.setAlive(true);
     hunter.setFood(p.startFood);
     hunter.breakTie(random);
-    const int32_t cell = drawEmptySquare(world.grid, world.shape, random);
-    hunter.setPosition(cell % world.shape.width, cell / world.shape.width);
+    const int32_t cell = drawEmptySquare(world.grid, random);
+    hunter.setPosition(cell % world.shape().width, cell / world.shape().width);
     world.grid.put(cell, i);
   }
 }
 
 void placeFood(World& world, const RunParameters& p, RandomSource& random) {
   for (int32_t k = 0; k < p.foodCellCount; ++k) {
-    const int32_t cell = drawEmptySquare(world.grid, world.shape, random);
+    const int32_t cell = drawEmptySquare(world.grid, random);
     world.grid.put(cell, CELL_FOOD);
   }
 }

@@ -11,9 +11,10 @@
 // The grid and the hunters of a run, created once after the dialogue and
 // released together when the run ends.
 struct World {
-  WorldShape shape;
   Grid grid;
   std::vector<Hunter> hunters;
+
+  WorldShape shape() const { return grid.shape(); }
 };
 
 // Allocates an empty grid and gives every hunter its power, food, first

@@ -14,8 +14,7 @@ namespace {
 // side by side, then an undecided hunter (3). Hunter 4 is dead and off the grid.
 World smallWorld() {
   World world;
-  world.shape = {3, 2};
-  world.grid = Grid(world.shape, {CELL_FOOD, CELL_EMPTY, 0, 1, 2, 3});
+  world.grid = Grid(WorldShape{3, 2}, {CELL_FOOD, CELL_EMPTY, 0, 1, 2, 3});
   world.hunters.resize(5);
   const int32_t scores[5][3] = {{2, 0, 0}, {0, 1, 7}, {0, 4, 1}, {5, 5, 3}, {9, 0, 0}};
   for (size_t i = 0; i < world.hunters.size(); ++i) {
@@ -45,7 +44,7 @@ TEST(TerminalFrame, ColoursEachStrategyAndFoodSettingAColourOnlyWhereItChanges) 
   EXPECT_EQ(lines[1], "|\x1b[32m+ \x1b[0m\x1b[1;31mA\x1b[0m|");
   EXPECT_EQ(lines[2], "|\x1b[1;35mH\x1b[0m\x1b[1;34mS\x1b[0m\x1b[1mN\x1b[0m|");
   // Two hunters of one strategy side by side share one colour code.
-  world.grid = Grid(world.shape, {0, 0, CELL_EMPTY, CELL_FOOD, CELL_FOOD, CELL_EMPTY});
+  world.grid = Grid(world.shape(), {0, 0, CELL_EMPTY, CELL_FOOD, CELL_FOOD, CELL_EMPTY});
   EXPECT_EQ(framedMap(world, {true, false})[1], "|\x1b[1;31mAA \x1b[0m|");
   EXPECT_EQ(framedMap(world, {true, false})[2], "|\x1b[32m++ \x1b[0m|");
 }

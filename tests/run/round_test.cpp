@@ -24,7 +24,7 @@ void expectGridMatchesHunters(const World& world, const char* when) {
     const Hunter& hunter = world.hunters[i];
     EXPECT_EQ(cellsHolding[i], hunter.isAlive() ? 1 : 0) << "hunter " << i;
     if (!hunter.isAlive()) continue;
-    EXPECT_EQ(world.grid[world.shape.cellOf(hunter.getX(), hunter.getY())],
+    EXPECT_EQ(world.grid[world.shape().cellOf(hunter.getX(), hunter.getY())],
               static_cast<int32_t>(i));
   }
 }
