@@ -49,8 +49,9 @@ std::string framedRow(const World& world, int32_t y, const TerminalLook& look,
                       const FramePieces& pieces) {
   std::string line = pieces.vertical;
   const char* current = nullptr;
-  for (int32_t x = 0; x < world.shape().width; ++x) {
-    const int32_t cell = world.grid[world.shape().cellOf(x, y)];
+  const WorldShape shape = world.shape();
+  for (int32_t x = 0; x < shape.width; ++x) {
+    const int32_t cell = world.grid[shape.cellOf(x, y)];
     const char* colour = colourOf(cell, world.hunters);
     if (look.colour && colour != nullptr && colour != current) {
       if (current != nullptr) line += PLAIN;
@@ -133,14 +134,14 @@ StatusLines roundStatus(const RoundStatus& status, const TerminalLook& look) {
 
 std::vector<std::string> framedMap(const World& world, const TerminalLook& look) {
   const FramePieces& pieces = look.lineDrawing ? LINE_DRAWING : ASCII_FRAME;
+  const WorldShape shape = world.shape();
   std::vector<std::string> lines;
-  lines.reserve(static_cast<size_t>(world.shape().height) + 2);
-  lines.push_back(edge(pieces.topLeft, pieces.horizontal, pieces.topRight, world.shape().width));
-  for (int32_t y = 0; y < world.shape().height; ++y) {
+  lines.reserve(static_cast<size_t>(shape.height) + 2);
+  lines.push_back(edge(pieces.topLeft, pieces.horizontal, pieces.topRight, shape.width));
+  for (int32_t y = 0; y < shape.height; ++y) {
     lines.push_back(framedRow(world, y, look, pieces));
   }
-  lines.push_back(
-      edge(pieces.bottomLeft, pieces.horizontal, pieces.bottomRight, world.shape().width));
+  lines.push_back(edge(pieces.bottomLeft, pieces.horizontal, pieces.bottomRight, shape.width));
   return lines;
 }
 
