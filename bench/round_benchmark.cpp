@@ -9,11 +9,13 @@
 #include <ostream>
 #include <streambuf>
 
+#include "model/random_source.h"
+#include "model/simulation.h"
+#include "model/world.h"
 #include "output/console_map.h"
 #include "output/run_log.h"
-#include "run/random_source.h"
-#include "run/simulation.h"
-#include "run/world.h"
+
+namespace hunters {
 
 namespace {
 
@@ -135,5 +137,7 @@ void BM_VisionScan(benchmark::State& state) {
 BENCHMARK(BM_VisionScan)->Arg(76)->Arg(std::numeric_limits<int32_t>::max());
 
 }  // namespace
+
+}  // namespace hunters
 
 BENCHMARK_MAIN();

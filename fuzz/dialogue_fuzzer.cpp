@@ -13,9 +13,10 @@
 #include <streambuf>
 #include <string>
 
-#include "run/dialogue.h"
-#include "run/run_parameters.h"
+#include "model/run_parameters.h"
+#include "output/answers.h"
 
+namespace hunters {
 namespace {
 
 // Swallows the prompts: only the answers matter here.
@@ -59,14 +60,15 @@ void expectInsideBounds(const RunParameters& p) {
 }
 
 }  // namespace
+}  // namespace hunters
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  DiscardingBuffer discard;
+  hunters::DiscardingBuffer discard;
   std::ostream out(&discard);
-  const std::optional<RunParameters> parameters = askRunParameters(in, out);
-  if (parameters) {
-    expectInsideBounds(*parameters);
+  const hunters::Answers answers = hunters::readAnswers(in, out);
+  if (answers.unanswered == nullptr) {
+    hunters::expectInsideBounds(answers.parameters);
   } else if (!in.eof()) {
     // Nothing but the end of the answers may stop the dialogue early.
     std::fprintf(stderr, "dialogue gave up before the end of its input\n");

@@ -3,7 +3,9 @@
 #include <array>
 #include <bit>
 
-#include "run/arithmetic.h"
+#include "model/arithmetic.h"
+
+namespace hunters {
 
 namespace {
 
@@ -169,3 +171,5 @@ void findEncounters(std::span<const int32_t> grid, WorldShape shape, std::span<H
     listener.encounter(resolveEncounter(hunters, index, other, random));
   }
 }
+
+}  // namespace hunters

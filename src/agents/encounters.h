@@ -4,8 +4,10 @@
 #include <span>
 
 #include "agents/hunter.h"
-#include "run/grid.h"
-#include "run/random_source.h"
+#include "model/grid.h"
+#include "model/random_source.h"
+
+namespace hunters {
 
 // A hunter's three strategy scores at one moment.
 struct StrategyScores {
@@ -68,3 +70,5 @@ void findEncounters(std::span<const int32_t> grid, WorldShape shape, std::span<H
 // the scores, marks the pair as met and breaks both ties. Returns what happened.
 Encounter resolveEncounter(std::span<Hunter> hunters, int32_t initiator, int32_t partner,
                            RandomSource& random);
+
+}  // namespace hunters

@@ -1,6 +1,8 @@
 #include "agents/hunter.h"
-#include "run/arithmetic.h"
-#include "run/grid.h"
+#include "model/arithmetic.h"
+#include "model/grid.h"
+
+namespace hunters {
 
 void Hunter::eat(Grid& grid, int32_t amount) {
   // Most rounds of a generation come after its food has all been eaten.
@@ -12,3 +14,5 @@ void Hunter::eat(Grid& grid, int32_t amount) {
     grid.put(cell, CELL_EMPTY);
   }
 }
+
+}  // namespace hunters

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "run/arithmetic.h"
+#include "model/arithmetic.h"
+
+namespace hunters {
 
 void Hunter::allocateMet(int32_t n) {
   met = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
@@ -41,3 +43,5 @@ void Hunter::raiseOneTopScore(RandomSource& random) {
   int32_t& winner = *tied[random.draw() % tiedCount];
   winner = addSaturated(winner, 1);
 }
+
+}  // namespace hunters

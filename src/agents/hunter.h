@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "run/grid.h"
-#include "run/random_source.h"
+#include "model/grid.h"
+#include "model/random_source.h"
+
+namespace hunters {
 
 // The strategy a hunter follows: the one whose score is strictly above both
 // others, or Undecided while two or three scores share the top.
@@ -152,3 +154,5 @@ class Hunter {
   std::unique_ptr<uint8_t[]> met;
   int32_t metCount = 0;
 };
+
+}  // namespace hunters

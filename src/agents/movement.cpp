@@ -4,6 +4,8 @@
 
 #include "agents/hunter.h"
 
+namespace hunters {
+
 namespace {
 
 // Direction codes as the random fallback draws them: r % 5.
@@ -107,3 +109,5 @@ void Hunter::move(Grid& grid, RandomSource& random) {
   x += step.dx;
   y += step.dy;
 }
+
+}  // namespace hunters

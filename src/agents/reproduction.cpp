@@ -1,6 +1,8 @@
 #include "agents/reproduction.h"
 
-#include "run/arithmetic.h"
+#include "model/arithmetic.h"
+
+namespace hunters {
 
 std::vector<Birth> reproduce(std::span<Hunter> hunters, RandomSource& random) {
   // The pool is complete before any record changes, so no child becomes a parent.
@@ -27,3 +29,5 @@ std::vector<Birth> reproduce(std::span<Hunter> hunters, RandomSource& random) {
   }
   return births;
 }
+
+}  // namespace hunters

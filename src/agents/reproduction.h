@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "agents/hunter.h"
-#include "run/random_source.h"
+#include "model/random_source.h"
+
+namespace hunters {
 
 // One offspring: the dead hunter whose record it takes over, and its two parents.
 struct Birth {
@@ -19,3 +21,5 @@ struct Birth {
 // at random; the dead stay dead until the next generation's set-up. Returns the
 // births in the order of their records. Requires: at least one hunter alive.
 std::vector<Birth> reproduce(std::span<Hunter> hunters, RandomSource& random);
+
+}  // namespace hunters

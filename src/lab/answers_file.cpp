@@ -5,9 +5,12 @@
 #include <streambuf>
 #include <string>
 
-#include "lab/lab_error.h"
-#include "lab/parameter_names.h"
-#include "run/dialogue.h"
+#include "lab/parameter_assignments.h"
+#include "model/parameter_table.h"
+#include "output/answers.h"
+#include "output/diagnostics.h"
+
+namespace hunters {
 
 namespace {
 
@@ -19,10 +22,8 @@ class DiscardingBuffer final : public std::streambuf {
 };
 
 std::string nameOf(int32_t RunParameters::*field) {
-  for (const NamedParameter& parameter : NAMED_PARAMETERS) {
-    if (parameter.field == field) return parameter.name;
-  }
-  return "the display delay (the last answer)";
+  const char* name = parameterOf(field).name;
+  return name != nullptr ? name : "the display delay (the last answer)";
 }
 
 }  // namespace
@@ -30,14 +31,16 @@ std::string nameOf(int32_t RunParameters::*field) {
 RunParameters readAnswersFile(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in.is_open() || std::filesystem::is_directory(file)) {
-    throw LabError("cannot read answers file " + file.string());
+    throw UsageError("cannot read answers file " + file.string());
   }
   DiscardingBuffer nowhere;
   std::ostream prompts(&nowhere);
-  const DialogueAnswers answers = answerDialogue(in, prompts);
+  const Answers answers = readAnswers(in, prompts);
   if (answers.unanswered != nullptr) {
-    throw LabError("answers file " + file.string() +
-                   " has too few answers: " + nameOf(answers.unanswered) + " is missing");
+    throw UsageError("answers file " + file.string() +
+                     " has too few answers: " + nameOf(answers.unanswered) + " is missing");
   }
   return answers.parameters;
 }
+
+}  // namespace hunters

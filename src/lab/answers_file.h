@@ -2,11 +2,15 @@
 
 #include <filesystem>
 
-#include "run/run_parameters.h"
+#include "model/run_parameters.h"
+
+namespace hunters {
 
 // Reads a file of answers as hunters reads its standard input, messy answers
 // included: the dialogue runs on it with its prompts thrown away. The delay
 // answer must be there, like every other, and is kept but means nothing to the
-// lab. A LabError when the file cannot be read or ends before the last answer,
+// lab. A UsageError when the file cannot be read or ends before the last answer,
 // naming the first parameter left without one.
 RunParameters readAnswersFile(const std::filesystem::path& file);
+
+}  // namespace hunters

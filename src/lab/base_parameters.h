@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "lab/parameter_names.h"
-#include "run/run_parameters.h"
+#include "lab/parameter_assignments.h"
+#include "model/run_parameters.h"
+
+namespace hunters {
 
 // Where a command's parameters come from: an answers file as a base, and
 // name=value overrides.
@@ -14,8 +16,10 @@ struct ParameterSources {
 };
 
 // The parameters from the answers file with the overrides applied. Without an
-// answers file, every parameter but those in `varied` must be set. A LabError
+// answers file, every parameter but those in `varied` must be set. A UsageError
 // for an unknown name or bad value, a parameter set twice or both set and
 // varied, or an unreadable or short answers file. Bounds are not checked here.
 RunParameters baseParameters(const ParameterSources& sources,
-                             const std::vector<const NamedParameter*>& varied = {});
+                             const std::vector<const RunParameter*>& varied = {});
+
+}  // namespace hunters

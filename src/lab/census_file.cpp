@@ -7,7 +7,9 @@
 #include <system_error>
 
 #include "lab/census_table.h"
-#include "lab/lab_error.h"
+#include "output/diagnostics.h"
+
+namespace hunters {
 
 std::optional<CensusRow> parseCensusRow(std::string_view line) {
   CensusRow row;
@@ -76,23 +78,23 @@ TableScan scanTable(std::istream& table) {
 
 TableScan scanTableFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) throw LabError("cannot read table " + file.string());
+  if (!in.is_open()) throw UsageError("cannot read table " + file.string());
   return scanTable(in);
 }
 
 void forEachCensusRow(const std::filesystem::path& file,
                       const std::function<void(const CensusRow&)>& visit) {
   std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) throw LabError("cannot read table " + file.string());
+  if (!in.is_open()) throw UsageError("cannot read table " + file.string());
   std::string line;
   if (!std::getline(in, line) || line != CENSUS_HEADER) {
-    throw LabError(file.string() + " does not begin with the census table's header");
+    throw UsageError(file.string() + " does not begin with the census table's header");
   }
   for (int64_t lineNumber = 2; std::getline(in, line); ++lineNumber) {
     const std::optional<CensusRow> row = parseCensusRow(line);
     if (!row) {
-      throw LabError(file.string() + " line " + std::to_string(lineNumber) +
-                     " is not a census row");
+      throw UsageError(file.string() + " line " + std::to_string(lineNumber) +
+                       " is not a census row");
     }
     visit(*row);
   }
@@ -116,3 +118,5 @@ bool copyBlocks(const std::vector<std::filesystem::path>& files,
   }
   return static_cast<bool>(out);
 }
+
+}  // namespace hunters

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace hunters {
+
 // Reading census tables back: for resuming a sweep, merging parts and plotting.
 
 // Column positions in a census row.
@@ -65,7 +67,7 @@ TableScan scanTable(std::istream& table);
 TableScan scanTableFile(const std::filesystem::path& file);
 
 // Calls `visit` for every row of a table with the right header, in order; a
-// LabError for another header or a line that is not a row.
+// UsageError for another header or a line that is not a row.
 void forEachCensusRow(const std::filesystem::path& file,
                       const std::function<void(const CensusRow&)>& visit);
 
@@ -76,3 +78,5 @@ struct SourcedBlock {
 };
 bool copyBlocks(const std::vector<std::filesystem::path>& files,
                 const std::vector<SourcedBlock>& blocks, std::ostream& out);
+
+}  // namespace hunters

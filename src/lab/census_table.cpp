@@ -2,15 +2,17 @@
 
 #include <charconv>
 
-#include "lab/parameter_names.h"
+#include "lab/parameter_assignments.h"
 #include "output/census_columns.h"
+
+namespace hunters {
 
 namespace {
 
 // run, repetition, seed, the parameters by name, then the census columns.
 std::string headerRow() {
   std::string header = "run,repetition,seed";
-  for (const NamedParameter& parameter : NAMED_PARAMETERS)
+  for (const RunParameter& parameter : NAMED_PARAMETERS)
     header += std::string(",") + parameter.name;
   for (const CensusColumn& column : CENSUS_COLUMNS) header += std::string(",") + column.name;
   return header;
@@ -42,7 +44,7 @@ std::string runColumnsText(RunLabel label, uint32_t seed, const RunParameters& p
   appendField(text, label.run);
   appendField(text, label.repetition);
   appendField(text, seed);
-  for (const NamedParameter& parameter : NAMED_PARAMETERS) {
+  for (const RunParameter& parameter : NAMED_PARAMETERS) {
     appendField(text, parameters.*parameter.field);
   }
   return text;
@@ -65,3 +67,5 @@ void CensusTable::closingCensus(int32_t generation, const GenerationStats& stats
   row += '\n';
   rows_.append(row);
 }
+
+}  // namespace hunters

@@ -6,17 +6,19 @@
 #include <tuple>
 
 #include "lab/row_spool.h"
+#include "model/parameter_table.h"
+#include "model/run_observer.h"
 #include "output/census_columns.h"
-#include "run/parameter_names.h"
-#include "run/run_observer.h"
+
+namespace hunters {
 
 // The census table: one CSV row per run and generation, with the run's number,
 // repetition, seed and parameters, then the generation's opening and closing
 // census. Plain numbers only, so no field is ever quoted.
 extern const std::string CENSUS_HEADER;  // the header row, without its newline
 // run, repetition and seed, the parameters, then the census columns.
-constexpr int CENSUS_COLUMN_COUNT = static_cast<int>(
-    3 + NAMED_PARAMETERS.size() + std::tuple_size_v<decltype(CENSUS_COLUMNS)>);
+constexpr int CENSUS_COLUMN_COUNT =
+    static_cast<int>(3 + NAMED_PARAMETERS.size() + std::tuple_size_v<decltype(CENSUS_COLUMNS)>);
 
 // Which run of a sweep a table's rows belong to; 0 and 0 for a single run.
 struct RunLabel {
@@ -45,3 +47,5 @@ class CensusTable final : public RunObserver {
 // The columns a run's rows begin with: run, repetition, seed and the fifteen
 // parameters, each followed by a comma.
 std::string runColumnsText(RunLabel label, uint32_t seed, const RunParameters& parameters);
+
+}  // namespace hunters

@@ -6,8 +6,10 @@
 
 #include "lab/census_file.h"
 #include "lab/census_table.h"
-#include "lab/lab_error.h"
-#include "lab/replacement_file.h"
+#include "os/files.h"
+#include "output/diagnostics.h"
+
+namespace hunters {
 
 namespace {
 
@@ -26,16 +28,16 @@ std::string runList(const std::vector<uint32_t>& runs) {
 TableScan scanPart(const std::filesystem::path& part) {
   const TableScan scan = scanTableFile(part);
   if (!scan.headerMatches) {
-    throw LabError("part " + part.string() + " has another header than the census table's");
+    throw UsageError("part " + part.string() + " has another header than the census table's");
   }
   if (scan.firstBadLine != 0) {
-    throw LabError("part " + part.string() + " line " + std::to_string(scan.firstBadLine) +
-                   " is not a census row");
+    throw UsageError("part " + part.string() + " line " + std::to_string(scan.firstBadLine) +
+                     " is not a census row");
   }
   for (const RunBlock& block : scan.runs) {
     if (!block.complete) {
-      throw LabError("part " + part.string() + " holds run " + std::to_string(block.run) +
-                     " unfinished");
+      throw UsageError("part " + part.string() + " holds run " + std::to_string(block.run) +
+                       " unfinished");
     }
   }
   return scan;
@@ -59,17 +61,17 @@ void mergeTables(const std::vector<std::filesystem::path>& parts,
   }
   std::sort(doubled.begin(), doubled.end());
   doubled.erase(std::unique(doubled.begin(), doubled.end()), doubled.end());
-  if (!doubled.empty()) throw LabError(runList(doubled) + " doubled in the parts");
+  if (!doubled.empty()) throw UsageError(runList(doubled) + " doubled in the parts");
 
   const uint32_t expected = runCount.value_or(byRun.empty() ? 0 : byRun.rbegin()->first + 1);
   std::vector<uint32_t> missing;
   for (uint32_t run = 0; run < expected; ++run) {
     if (!byRun.contains(run)) missing.push_back(run);
   }
-  if (!missing.empty()) throw LabError(runList(missing) + " missing from the parts");
+  if (!missing.empty()) throw UsageError(runList(missing) + " missing from the parts");
   if (!byRun.empty() && byRun.rbegin()->first >= expected) {
-    throw LabError("run " + std::to_string(byRun.rbegin()->first) + " is beyond the " +
-                   std::to_string(expected) + " runs expected");
+    throw UsageError("run " + std::to_string(byRun.rbegin()->first) + " is beyond the " +
+                     std::to_string(expected) + " runs expected");
   }
 
   std::vector<SourcedBlock> ordered;
@@ -77,6 +79,8 @@ void mergeTables(const std::vector<std::filesystem::path>& parts,
   ReplacementFile merged(output);
   merged.stream() << CENSUS_HEADER << '\n';
   if (!merged.opened() || !copyBlocks(parts, ordered, merged.stream()) || !merged.commit()) {
-    throw LabError("cannot write " + output.string());
+    throw UsageError("cannot write " + output.string());
   }
 }
+
+}  // namespace hunters

@@ -5,10 +5,14 @@
 #include <optional>
 #include <vector>
 
+namespace hunters {
+
 // Joins part tables into one table at `output`, in run order. Each part must
 // have the census header and hold whole runs; together they must hold runs 0
-// to the last (or to `runCount` - 1 when given) once each. Otherwise a LabError
+// to the last (or to `runCount` - 1 when given) once each. Otherwise a UsageError
 // that names the part, or the runs doubled or missing, and `output` is left
 // as it was.
 void mergeTables(const std::vector<std::filesystem::path>& parts,
                  const std::filesystem::path& output, std::optional<uint32_t> runCount);
+
+}  // namespace hunters

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <sstream>
 
+namespace hunters {
+
 namespace {
 
 constexpr int BAR_WIDTH = 30;
@@ -56,3 +58,5 @@ void ProgressBar::finish() {
   if (drawn_) *terminal_ << '\n' << std::flush;
   drawn_ = false;
 }
+
+}  // namespace hunters

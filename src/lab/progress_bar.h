@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace hunters {
+
 // The progress line of a sweep: "[=====>    ] 12/40 runs, 0:03 elapsed, 0:07 left".
 // The time left is unknown (shown as "?") until a run has finished.
 std::string progressLine(uint32_t done, uint32_t total, std::chrono::seconds elapsed,
@@ -27,3 +29,5 @@ class ProgressBar {
   std::chrono::steady_clock::time_point start_;
   bool drawn_ = false;
 };
+
+}  // namespace hunters

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+namespace hunters {
+
 RowSpool::~RowSpool() {
   if (file_ != nullptr) std::fclose(file_);
 }
@@ -40,3 +42,5 @@ void RowSpool::clear() {
     file_ = nullptr;
   }
 }
+
+}  // namespace hunters

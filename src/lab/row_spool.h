@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace hunters {
+
 // Holds the rows of a run until the run is complete, so that a table only ever
 // gets whole runs. Rows stay in memory up to a limit; a longer run's rows move
 // to an anonymous temporary file, so a job's memory does not grow with the
@@ -31,3 +33,5 @@ class RowSpool {
   std::FILE* file_ = nullptr;
   bool failed_ = false;
 };
+
+}  // namespace hunters

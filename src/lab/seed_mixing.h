@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace hunters {
+
 // The seed of run `run` of a sweep seeded with `sweepSeed`: the low 32 bits of
 // SplitMix64 applied to the 64-bit number sweepSeed × 2^32 + run, that is
 //
@@ -19,3 +21,5 @@ constexpr uint32_t mixRunSeed(uint32_t sweepSeed, uint32_t run) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
   return static_cast<uint32_t>(z ^ (z >> 31));
 }
+
+}  // namespace hunters

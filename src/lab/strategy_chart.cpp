@@ -6,10 +6,12 @@
 #include <ostream>
 
 #include "lab/census_file.h"
-#include "lab/lab_error.h"
-#include "lab/lab_platform.h"
-#include "lab/parameter_names.h"
-#include "page/strategy_styles.h"
+#include "lab/parameter_assignments.h"
+#include "output/diagnostics.h"
+#include "output/gnuplot.h"
+#include "output/strategy_styles.h"
+
+namespace hunters {
 
 namespace {
 
@@ -60,7 +62,7 @@ std::string panelTitle(const std::vector<int>& columns, const std::vector<int64_
 }
 
 // `text` as a gnuplot string in single quotes, where a quote is written twice.
-std::string quoted(const std::string& text) {
+std::string gnuplotQuoted(const std::string& text) {
   std::string result = "'";
   for (char c : text) result += c == '\'' ? std::string("''") : std::string(1, c);
   return result + "'";
@@ -116,7 +118,7 @@ std::string chartSettings(const std::filesystem::path& output, size_t rows, size
       output.extension() == ".png"
           ? "set terminal pngcairo size " + size + " noenhanced font 'Sans,9'\n"
           : "set terminal svg size " + size + " noenhanced font 'Sans,11' background '#ffffff'\n";
-  script += "set output " + quoted(output.string()) + "\n";
+  script += "set output " + gnuplotQuoted(output.string()) + "\n";
   script += "set style fill transparent solid 0.18 noborder\n";
   script += "set yrange [0:100]\nset xlabel 'generation'\nset ylabel 'share of the living (%)'\n";
   script += "set key bmargin center horizontal maxrows 1 samplen 2\n";
@@ -176,26 +178,27 @@ std::string gnuplotScript(const std::vector<ChartPanel>& panels,
   for (size_t p = 0; p < panels.size(); ++p) {
     const std::string block = "$panel" + std::to_string(p);
     script += panelData(block, panels[p]);
-    script += "set title " + quoted(panels[p].title) + "\n";
+    script += "set title " + gnuplotQuoted(panels[p].title) + "\n";
     script += panelPlot(block, panels[p]);
   }
   return script + "unset multiplot\n";
 }
 
 int drawChart(const std::filesystem::path& table, const std::filesystem::path& output,
-              std::ostream& errors) {
+              Diagnostics& diagnostics) {
   const std::vector<ChartPanel> panels = chartPanels(table);
-  if (!isOnSearchPath("gnuplot")) {
-    errors << "hunters-lab: gnuplot is not installed, so no chart was drawn (Debian: apt-get "
-              "install gnuplot-nox)"
-           << std::endl;
+  const std::optional<Gnuplot> gnuplot = Gnuplot::find();
+  if (!gnuplot) {
+    diagnostics.error(std::string("no chart was drawn: ") + GNUPLOT_NOT_FOUND);
     return 1;
   }
-  PipeToProgram gnuplot("gnuplot");
-  gnuplot.write(gnuplotScript(panels, output));
-  if (!gnuplot.close()) {
-    errors << "hunters-lab: gnuplot failed to draw " << output.string() << std::endl;
+  const GnuplotOutput drawn = gnuplot->run(gnuplotScript(panels, output));
+  if (!drawn.drawn()) {
+    diagnostics.error("gnuplot failed to draw " + output.string() +
+                      (drawn.problem.empty() ? "" : ": " + drawn.problem));
     return 1;
   }
   return 0;
 }
+
+}  // namespace hunters

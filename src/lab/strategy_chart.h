@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "output/diagnostics.h"
+
+namespace hunters {
+
 // What the chart shows of one strategy at one generation, over the replicates
 // of a combination: the share of living hunters (in percent) that follow it at
 // the end of the generation, as mean, lowest and highest. Replicates in which
@@ -29,7 +33,7 @@ struct ChartPanel {
 
 // Reads a census table and makes one panel per combination of the parameters
 // whose values differ between its rows, in the order of their first runs. A
-// LabError when the table cannot be read or is not a census table.
+// UsageError when the table cannot be read or is not a census table.
 std::vector<ChartPanel> chartPanels(const std::filesystem::path& table);
 
 // The gnuplot script that draws `panels` into `output`, an SVG or PNG file by
@@ -41,7 +45,9 @@ std::string gnuplotScript(const std::vector<ChartPanel>& panels,
 bool isChartFileName(const std::filesystem::path& output);
 
 // Draws the chart of `table` into `output` with gnuplot. Returns the exit
-// status: 0 when drawn; 1, after a message on `errors`, when gnuplot is not
+// status: 0 when drawn; 1, after an error message, when gnuplot is not
 // installed or failed.
 int drawChart(const std::filesystem::path& table, const std::filesystem::path& output,
-              std::ostream& errors);
+              Diagnostics& diagnostics);
+
+}  // namespace hunters

@@ -2,8 +2,10 @@
 
 #include <limits>
 
-#include "lab/lab_error.h"
 #include "lab/seed_mixing.h"
+#include "output/diagnostics.h"
+
+namespace hunters {
 
 namespace {
 
@@ -15,14 +17,14 @@ std::vector<int32_t> parseRange(std::string_view text, size_t firstColon, size_t
   const auto stop = parseInteger(text.substr(firstColon + 1, secondColon - firstColon - 1));
   const auto step = parseInteger(text.substr(secondColon + 1));
   if (!start || !stop || !step) {
-    throw LabError(quoted(text) + " is not start:stop:step with whole numbers");
+    throw UsageError(singleQuoted(text) + " is not start:stop:step with whole numbers");
   }
-  if (*step == 0) throw LabError(quoted(text) + " has a step of 0");
+  if (*step == 0) throw UsageError(singleQuoted(text) + " has a step of 0");
   if ((*step > 0 && *start > *stop) || (*step < 0 && *start < *stop)) {
-    throw LabError(quoted(text) + " is an empty or backwards range");
+    throw UsageError(singleQuoted(text) + " is an empty or backwards range");
   }
   if ((int64_t{*stop} - *start) / *step >= static_cast<int64_t>(MAX_LIST_VALUES)) {
-    throw LabError(quoted(text) + " has too many values");
+    throw UsageError(singleQuoted(text) + " has too many values");
   }
   std::vector<int32_t> values;
   for (int64_t value = *start; *step > 0 ? value <= *stop : value >= *stop; value += *step) {
@@ -38,7 +40,7 @@ std::vector<int32_t> parseValueList(std::string_view text) {
   if (firstColon != std::string_view::npos) {
     const size_t secondColon = text.find(':', firstColon + 1);
     if (secondColon == std::string_view::npos || text.find(':', secondColon + 1) != text.npos) {
-      throw LabError(quoted(text) + " is not start:stop:step");
+      throw UsageError(singleQuoted(text) + " is not start:stop:step");
     }
     return parseRange(text, firstColon, secondColon);
   }
@@ -49,7 +51,7 @@ std::vector<int32_t> parseValueList(std::string_view text) {
     const std::string_view piece = text.substr(begin, comma - begin);
     const std::optional<int32_t> value = parseInteger(piece);
     if (!value) {
-      throw LabError(quoted(text) + " is not a list of whole numbers a,b,c");
+      throw UsageError(singleQuoted(text) + " is not a list of whole numbers a,b,c");
     }
     values.push_back(*value);
     if (comma == std::string_view::npos) return values;
@@ -64,7 +66,7 @@ SweepPlan::SweepPlan(RunParameters base, std::vector<Variation> variations, int3
   for (const Variation& variation : variations_) {
     count *= variation.values.size();
     if (count > std::numeric_limits<uint32_t>::max()) {
-      throw LabError("the sweep has more than 4294967295 runs");
+      throw UsageError("the sweep has more than 4294967295 runs");
     }
   }
   runCount_ = static_cast<uint32_t>(count);
@@ -98,7 +100,9 @@ void SweepPlan::check() const {
       named.append(variation.parameter->name).append(1, '=');
       named += std::to_string(parameters.*variation.parameter->field);
     }
-    throw LabError(
+    throw UsageError(
         variations_.empty() ? problem : "the combination " + named + " breaks a bound: " + problem);
   }
 }
+
+}  // namespace hunters

@@ -5,16 +5,18 @@
 #include <string_view>
 #include <vector>
 
-#include "lab/parameter_names.h"
-#include "run/run_parameters.h"
+#include "lab/parameter_assignments.h"
+#include "model/run_parameters.h"
+
+namespace hunters {
 
 // The values "a,b,c" or "start:stop:step" (stop included, step not 0 and
-// possibly negative). A LabError for a malformed list or an empty or backwards range.
+// possibly negative). A UsageError for a malformed list or an empty or backwards range.
 std::vector<int32_t> parseValueList(std::string_view text);
 
 // One parameter of a sweep and the values it takes.
 struct Variation {
-  const NamedParameter* parameter;
+  const RunParameter* parameter;
   std::vector<int32_t> values;
 };
 
@@ -38,7 +40,7 @@ class SweepPlan {
   PlannedRun runAt(uint32_t run) const;
   const std::vector<Variation>& variations() const { return variations_; }
 
-  // A LabError naming the first combination that breaks a bound, if any.
+  // A UsageError naming the first combination that breaks a bound, if any.
   void check() const;
 
  private:
@@ -50,3 +52,5 @@ class SweepPlan {
   uint32_t seed_;
   uint32_t runCount_;
 };
+
+}  // namespace hunters

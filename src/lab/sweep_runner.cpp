@@ -10,11 +10,13 @@
 
 #include "lab/census_file.h"
 #include "lab/census_table.h"
-#include "lab/headless_run.h"
-#include "lab/lab_error.h"
 #include "lab/progress_bar.h"
-#include "lab/replacement_file.h"
 #include "lab/row_spool.h"
+#include "model/simulation.h"
+#include "os/files.h"
+#include "output/diagnostics.h"
+
+namespace hunters {
 
 namespace {
 
@@ -28,7 +30,7 @@ void rewriteTable(const std::filesystem::path& table, const std::vector<SourcedB
   std::ostream& out = replacement.stream();
   out << CENSUS_HEADER << '\n';
   if (!replacement.opened() || !copyBlocks({table}, blocks, out) || !replacement.commit()) {
-    throw LabError("cannot write table " + table.string());
+    throw UsageError("cannot write table " + table.string());
   }
 }
 
@@ -39,14 +41,14 @@ std::vector<bool> keepFinishedRuns(const SweepPlan& plan, const std::filesystem:
   if (!std::filesystem::exists(table)) return done;
   const TableScan scan = scanTableFile(table);
   if (!scan.headerMatches) {
-    throw LabError(table.string() + " is not a census table; not resuming over it");
+    throw UsageError(table.string() + " is not a census table; not resuming over it");
   }
   std::vector<const RunBlock*> byRun(plan.runCount(), nullptr);
   for (const RunBlock& block : scan.runs) {
     if (block.run >= plan.runCount() || block.runColumns != planned(plan.runAt(block.run))) {
-      throw LabError(table.string() + " holds run " + std::to_string(block.run) +
-                     " of another sweep (other parameters or seed: give the same --seed); not "
-                     "resuming over it");
+      throw UsageError(table.string() + " holds run " + std::to_string(block.run) +
+                       " of another sweep (other parameters or seed: give the same --seed); not "
+                       "resuming over it");
     }
     if (block.complete && byRun[block.run] == nullptr) byRun[block.run] = &block;
   }
@@ -76,7 +78,7 @@ class SweepJobs {
       const PlannedRun run = plan_.runAt(pending_[next]);
       rows.clear();
       CensusTable census({run.run, run.repetition}, rows);
-      if (!runUnlessStopped(run.parameters, run.seed, census, stopRequested_)) break;
+      if (runSimulation(run.parameters, run.seed, census, stopRequested_).stopped) break;
       add(rows);
     }
     std::lock_guard lock(mutex_);
@@ -118,7 +120,7 @@ class SweepJobs {
   bool writeFailed_ = false;
 };
 
-// Rewrites a finished table in run order; a LabError if a run is not in it whole.
+// Rewrites a finished table in run order; a UsageError if a run is not in it whole.
 void sortTable(const SweepPlan& plan, const std::filesystem::path& table) {
   const TableScan scan = scanTableFile(table);
   std::vector<const RunBlock*> byRun(plan.runCount(), nullptr);
@@ -128,7 +130,7 @@ void sortTable(const SweepPlan& plan, const std::filesystem::path& table) {
   std::vector<SourcedBlock> ordered;
   for (uint32_t run = 0; run < plan.runCount(); ++run) {
     if (byRun[run] == nullptr) {
-      throw LabError("run " + std::to_string(run) + " is missing from " + table.string());
+      throw UsageError("run " + std::to_string(run) + " is missing from " + table.string());
     }
     ordered.push_back({0, byRun[run]});
   }
@@ -152,7 +154,7 @@ SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
   const auto alreadyDone = static_cast<uint32_t>(plan.runCount() - pending.size());
 
   std::ofstream table(options.table, std::ios::binary | std::ios::app);
-  if (!table.is_open()) throw LabError("cannot write table " + options.table.string());
+  if (!table.is_open()) throw UsageError("cannot write table " + options.table.string());
   SweepJobs jobs(plan, std::move(pending), table, stopRequested);
   std::vector<std::jthread> workers;
   for (int32_t job = 0; job < options.jobs; ++job) workers.emplace_back([&] { jobs.work(); });
@@ -170,3 +172,5 @@ SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
   if (!outcome.stopped) sortTable(plan, options.table);
   return outcome;
 }
+
+}  // namespace hunters

@@ -7,6 +7,8 @@
 
 #include "lab/sweep_plan.h"
 
+namespace hunters {
+
 struct SweepOptions {
   std::filesystem::path table;
   int32_t jobs = 1;
@@ -26,7 +28,9 @@ struct SweepOutcome {
 // runs; once every run is in, the table is rewritten in run order, which gives
 // the same bytes whatever the number of jobs. `stopRequested` is asked between
 // runs and between generations: once it says yes, runs in progress are
-// abandoned and the table keeps the runs that finished. A LabError when the
+// abandoned and the table keeps the runs that finished. A UsageError when the
 // table cannot be written, or when resuming a table of another sweep.
 SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
                       const std::function<bool()>& stopRequested);
+
+}  // namespace hunters

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace hunters {
+
 using Source = CensusColumn::Source;
 using Stats = GenerationStats;
 
@@ -42,3 +44,5 @@ std::string shortestText(double value) {
   char text[32];
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
+
+}  // namespace hunters

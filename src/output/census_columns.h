@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "output/census.h"
+#include "model/census.h"
+
+namespace hunters {
 
 // The two censuses of one generation.
 struct GenerationCensus {
@@ -31,3 +33,5 @@ std::string censusValueText(const CensusColumn& column, const GenerationCensus& 
 
 // The shortest decimal text that reads back as exactly `value`.
 std::string shortestText(double value);
+
+}  // namespace hunters

@@ -3,8 +3,10 @@
 #include <array>
 #include <ostream>
 
-#include "run/platform.h"
-#include "run/run_parameters.h"
+#include "model/run_parameters.h"
+#include "os/terminal.h"
+
+namespace hunters {
 
 namespace {
 
@@ -39,3 +41,5 @@ void ConsoleMap::show(const World& world) {
 }
 
 void ConsoleMap::runEnded(const RunEnd&) { console_.out << '\n' << std::flush; }
+
+}  // namespace hunters

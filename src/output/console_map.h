@@ -5,8 +5,10 @@
 #include <span>
 
 #include "agents/hunter.h"
-#include "run/grid.h"
-#include "run/run_observer.h"
+#include "model/grid.h"
+#include "model/run_observer.h"
+
+namespace hunters {
 
 // Standard output redirected to a file or a pipe: the dialogue, the maps alone
 // (a terminal gets the terminal view instead) and the closing newline.
@@ -39,3 +41,5 @@ class ConsoleMap final : public RunObserver {
   Console& console_;
   int32_t delay_;
 };
+
+}  // namespace hunters

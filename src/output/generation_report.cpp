@@ -2,6 +2,8 @@
 
 #include "output/line.h"
 
+namespace hunters {
+
 void writeOpeningCensus(std::ostream& genStream, int32_t generation, const GenerationStats& stats) {
   (Line() << "***Generation " << generation << "***").writeTo(genStream);
   writeLine(genStream, "Stategies at beginning");
@@ -31,3 +33,5 @@ void writeClosingCensus(std::ostream& genStream, const GenerationStats& stats) {
     writeLine(genStream, "Simulation ended due to total extinction of all agents.");
   }
 }
+
+}  // namespace hunters

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <iosfwd>
 
-#include "output/census.h"
-#include "run/run_observer.h"
+#include "model/census.h"
+#include "model/run_observer.h"
+
+namespace hunters {
 
 // Writes a generation's opening census.
 void writeOpeningCensus(std::ostream& genStream, int32_t generation, const GenerationStats& stats);
@@ -27,3 +29,5 @@ class GenerationReport final : public RunObserver {
  private:
   std::ostream& gen_;
 };
+
+}  // namespace hunters

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <ostream>
 
+namespace hunters {
+
 Line& Line::appendTruncated(std::string_view text) {
   const size_t count = std::min(room(), text.size());
   std::copy_n(text.data(), count, buffer_.data() + size_);
@@ -31,3 +33,5 @@ void Line::writeTo(std::ostream& out) {
 }
 
 void writeLine(std::ostream& out, std::string_view text) { (Line() << text).writeTo(out); }
+
+}  // namespace hunters

@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <string_view>
 
+namespace hunters {
+
 // One output line, formatted into a small buffer and handed to its stream in a
 // single write followed by a flush: the bytes the stream operators would write,
 // at a fraction of their cost, and never half a line in a file.
@@ -62,3 +64,5 @@ class Line {
 
 // Writes `text` as one whole line and flushes.
 void writeLine(std::ostream& out, std::string_view text);
+
+}  // namespace hunters

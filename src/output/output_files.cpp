@@ -3,20 +3,21 @@
 #include <cerrno>
 #include <ostream>
 
-#include "output/line.h"
-#include "run/platform.h"
+#include "os/environment.h"
+
+namespace hunters {
 
 namespace {
 
 // Closes `file` and reports whether everything written to it arrived.
-bool closeChecked(std::ofstream& file, bool opened, const char* name, std::ostream& errors) {
+bool closeChecked(std::ofstream& file, bool opened, const char* name, Diagnostics& diagnostics) {
   if (!opened) {
-    (Line() << "hunters: warning: could not open " << name << " for writing").writeTo(errors);
+    diagnostics.warning("could not open " + std::string(name) + " for writing");
     return false;
   }
   file.close();
   if (file.fail()) {
-    (Line() << "hunters: warning: could not write all of " << name).writeTo(errors);
+    diagnostics.warning("could not write all of " + std::string(name));
     return false;
   }
   return true;
@@ -24,7 +25,7 @@ bool closeChecked(std::ofstream& file, bool opened, const char* name, std::ostre
 
 }  // namespace
 
-OutputFiles::OutputFiles(std::filesystem::path directory, std::ostream* warnAtOnce)
+OutputFiles::OutputFiles(std::filesystem::path directory, Diagnostics* warnAtOnce)
     : directory_(std::move(directory)), warnAtOnce_(warnAtOnce) {}
 
 void OutputFiles::open() {
@@ -40,14 +41,13 @@ void OutputFiles::open(File& file) {
   // The stream does not say why; the system call under it left the reason in errno.
   file.openFailure = errno != 0 ? lastFailureReason() : "unknown reason";
   if (warnAtOnce_ != nullptr) {
-    (Line() << "hunters: warning: cannot open " << file.name << ": " << file.openFailure)
-        .writeTo(*warnAtOnce_);
+    warnAtOnce_->warning("cannot open " + std::string(file.name) + ": " + file.openFailure);
   }
 }
 
-bool OutputFiles::close(std::ostream& errors) {
-  gen_.whole = closeChecked(gen_.stream, gen_.opened, gen_.name, errors);
-  log_.whole = closeChecked(log_.stream, log_.opened, log_.name, errors);
+bool OutputFiles::close(Diagnostics& diagnostics) {
+  gen_.whole = closeChecked(gen_.stream, gen_.opened, gen_.name, diagnostics);
+  log_.whole = closeChecked(log_.stream, log_.opened, log_.name, diagnostics);
   return gen_.whole && log_.whole;
 }
 
@@ -57,3 +57,5 @@ OutputFiles::Outcome OutputFiles::outcomeOf(const File& file) const {
   if (unknownDirectory) path = directory_ / file.name;
   return {file.name, path, file.opened, file.openFailure, file.whole};
 }
+
+}  // namespace hunters

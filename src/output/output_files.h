@@ -5,7 +5,10 @@
 #include <iosfwd>
 #include <string>
 
-#include "run/run_observer.h"
+#include "model/run_observer.h"
+#include "output/diagnostics.h"
+
+namespace hunters {
 
 // The generation report and the run log of a run, in one directory. They are
 // opened (and truncated) together when the run starts, after the first map, so
@@ -19,7 +22,7 @@ class OutputFiles final : public RunObserver {
 
   // With `warnAtOnce`, a file that cannot be opened is also named there, with
   // the reason, the moment it fails.
-  explicit OutputFiles(std::filesystem::path directory, std::ostream* warnAtOnce = nullptr);
+  explicit OutputFiles(std::filesystem::path directory, Diagnostics* warnAtOnce = nullptr);
 
   // Opens the report first, then the log.
   void runStarted(const RunParameters&, uint32_t, const World&) override { open(); }
@@ -28,9 +31,9 @@ class OutputFiles final : public RunObserver {
   std::ostream& genStream() { return gen_.stream; }
   std::ostream& logStream() { return log_.stream; }
 
-  // Closes the report, then the log, writing one warning to `errors` for each
-  // file that could not be opened or written. Returns true when both are whole.
-  bool close(std::ostream& errors);
+  // Closes the report, then the log, with one warning for each file that could
+  // not be opened or written. Returns true when both are whole.
+  bool close(Diagnostics& diagnostics);
 
   // What became of one file.
   struct Outcome {
@@ -58,7 +61,9 @@ class OutputFiles final : public RunObserver {
   Outcome outcomeOf(const File& file) const;
 
   std::filesystem::path directory_;
-  std::ostream* warnAtOnce_;
+  Diagnostics* warnAtOnce_;
   File gen_{REPORT_NAME};
   File log_{LOG_NAME};
 };
+
+}  // namespace hunters

@@ -4,6 +4,8 @@
 
 #include "output/line.h"
 
+namespace hunters {
+
 namespace {
 
 // "a/s/h", three scores as the narrative shows them.
@@ -94,3 +96,5 @@ void RunLog::generationEnded(int32_t generation) {
 }
 
 void RunLog::runEnded(const RunEnd&) { writeLine(log_, "*****...ending the simulation*****"); }
+
+}  // namespace hunters

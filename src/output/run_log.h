@@ -4,7 +4,9 @@
 #include <iosfwd>
 
 #include "agents/encounters.h"
-#include "run/run_observer.h"
+#include "model/run_observer.h"
+
+namespace hunters {
 
 // Writes the narrative of one meeting: its opening line, the fight's outcome
 // when there was one, and the closing line.
@@ -27,3 +29,5 @@ class RunLog final : public RunObserver {
  private:
   std::ostream& log_;
 };
+
+}  // namespace hunters

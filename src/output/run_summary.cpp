@@ -4,6 +4,8 @@
 #include <iomanip>
 #include <sstream>
 
+namespace hunters {
+
 namespace {
 
 std::string howItEnded(const RunSummary& summary) {
@@ -54,3 +56,5 @@ std::string summaryText(const RunSummary& summary) {
   for (const OutputFiles::Outcome& file : summary.files) text += fileLine(file);
   return text;
 }
+
+}  // namespace hunters

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "output/census.h"
+#include "model/census.h"
+#include "model/run_observer.h"
 #include "output/output_files.h"
-#include "run/run_observer.h"
+
+namespace hunters {
 
 // What the terminal says once a run is over.
 struct RunSummary {
@@ -25,3 +27,5 @@ struct RunSummary {
 // counts them), the seed that replays it and the files written, one line each
 // (the shares take a line per strategy), every line ended by a newline.
 std::string summaryText(const RunSummary& summary);
+
+}  // namespace hunters

@@ -5,6 +5,8 @@
 
 #include "output/console_map.h"
 
+namespace hunters {
+
 namespace {
 
 // Readable on dark and on light backgrounds: no yellow or cyan, and the
@@ -176,3 +178,5 @@ TerminalSize sizeNeeded(const RunParameters& parameters, uint32_t seed) {
   // The frame's two edges, the two status lines and the cursor's line.
   return {std::max(parameters.worldWidth + 2, statusWidth), parameters.worldHeight + 5};
 }
+
+}  // namespace hunters

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "agents/hunter.h"
-#include "run/platform.h"
-#include "run/run_parameters.h"
-#include "run/world.h"
+#include "model/run_parameters.h"
+#include "model/world.h"
+#include "os/terminal.h"
+
+namespace hunters {
 
 // What a frame on the terminal is made of: the map in a frame, with colour,
 // and a status line under it. Everything here only builds text; the view
@@ -72,3 +74,5 @@ int32_t visibleWidth(std::string_view text);
 // scrolling: the framed map, the widest status the run can have, and the
 // line below it where the cursor waits.
 TerminalSize sizeNeeded(const RunParameters& parameters, uint32_t seed);
+
+}  // namespace hunters

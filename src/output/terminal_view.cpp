@@ -4,6 +4,8 @@
 
 #include "output/run_summary.h"
 
+namespace hunters {
+
 namespace {
 
 constexpr const char* CLEAR_SCREEN = "\x1b[2J\x1b[H";
@@ -97,3 +99,5 @@ void TerminalView::showCursor() {
   cursorHidden_ = false;
   restoreOnSignal_.reset();
 }
+
+}  // namespace hunters

@@ -7,11 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "output/census.h"
+#include "model/census.h"
+#include "model/run_observer.h"
+#include "os/signals.h"
+#include "os/terminal.h"
 #include "output/output_files.h"
 #include "output/terminal_frame.h"
-#include "run/platform.h"
-#include "run/run_observer.h"
+
+namespace hunters {
 
 // The run as a person watches it on a terminal: the map in a frame, in colour,
 // with a status line under it, redrawn in place after every round (one full
@@ -62,3 +65,5 @@ class TerminalView final : public RunObserver {
   GenerationStats finalCensus_;
   RunEnd end_;
 };
+
+}  // namespace hunters

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace hunters {
+
 namespace {
 
 void appendUnicodeEscape(std::string& out, unsigned char c) {
@@ -31,3 +33,5 @@ void appendJsonString(std::string& out, std::string_view text) {
   }
   out += '"';
 }
+
+}  // namespace hunters

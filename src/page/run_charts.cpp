@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "output/census_columns.h"
-#include "page/page_platform.h"
-#include "page/strategy_styles.h"
+#include "output/gnuplot.h"
+#include "output/strategy_styles.h"
+
+namespace hunters {
 
 namespace fs = std::filesystem;
 
@@ -174,13 +176,6 @@ std::string inlineSvg(std::string svg, std::string_view name) {
   return svg;
 }
 
-std::string firstLine(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  return line;
-}
-
 RunCharts failed(std::string problem) {
   RunCharts charts;
   charts.problem = std::move(problem);
@@ -190,31 +185,26 @@ RunCharts failed(std::string problem) {
 }  // namespace
 
 RunCharts drawRunCharts(const RunRecord& record) {
-  const std::optional<fs::path> gnuplot = findProgram("gnuplot");
-  if (!gnuplot) return failed("gnuplot was not found (Debian package gnuplot-nox)");
+  const std::optional<Gnuplot> gnuplot = Gnuplot::find();
+  if (!gnuplot) return failed(GNUPLOT_NOT_FOUND);
   return drawRunCharts(record, *gnuplot);
 }
 
-RunCharts drawRunCharts(const RunRecord& record, const fs::path& gnuplot) {
+RunCharts drawRunCharts(const RunRecord& record, const Gnuplot& gnuplot) {
   if (record.census.empty()) return failed("the run has no generation to chart");
   RunCharts result;
   result.lastX = static_cast<double>(record.census.back().generation) + 0.5;
-  const ScratchDirectory scratch;
-  if (scratch.path().empty()) return failed("no directory for gnuplot's scripts could be made");
   for (const ChartDefinition& chart : chartDefinitions()) {
-    const fs::path script = scratch.path() / (std::string(chart.name) + ".gp");
-    const fs::path errors = scratch.path() / (std::string(chart.name) + ".errors");
-    std::ofstream(script) << chartScript(chart, record, result);
-    const std::optional<ProgramOutput> drawn =
-        readProgramOutput({gnuplot.string(), script.string()}, errors);
-    if (!drawn) return failed("gnuplot could not be started");
-    std::string svg = inlineSvg(drawn->output, chart.name);
-    if (drawn->exitStatus != 0 || svg.empty()) {
-      const std::string why = firstLine(errors);
+    const GnuplotOutput drawn = gnuplot.run(chartScript(chart, record, result));
+    if (drawn.outcome == GnuplotOutput::Outcome::NotStarted) return failed(drawn.problem);
+    std::string svg = drawn.drawn() ? inlineSvg(drawn.output, chart.name) : std::string();
+    if (svg.empty()) {
       return failed("gnuplot failed to draw the " + std::string(chart.name) + " chart" +
-                    (why.empty() ? std::string() : ": " + why));
+                    (drawn.problem.empty() ? std::string() : ": " + drawn.problem));
     }
     result.charts.push_back({chart.name, chart.caption, std::move(svg)});
   }
   return result;
 }
+
+}  // namespace hunters

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "output/gnuplot.h"
 #include "page/run_record.h"
+
+namespace hunters {
 
 // The charts of a run's census, drawn by gnuplot as SVG to stand inline in a page.
 struct Chart {
@@ -36,5 +39,7 @@ struct RunCharts {
 // rates and the average powers, drawn by the gnuplot found on PATH.
 RunCharts drawRunCharts(const RunRecord& record);
 
-// The same, drawn by the program `gnuplot`.
-RunCharts drawRunCharts(const RunRecord& record, const std::filesystem::path& gnuplot);
+// The same, drawn by `gnuplot`.
+RunCharts drawRunCharts(const RunRecord& record, const Gnuplot& gnuplot);
+
+}  // namespace hunters

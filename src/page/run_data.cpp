@@ -1,9 +1,11 @@
 #include "page/run_data.h"
 
+#include "model/parameter_table.h"
 #include "output/census_columns.h"
+#include "output/strategy_styles.h"
 #include "page/json_text.h"
-#include "run/parameter_names.h"
-#include "page/strategy_styles.h"
+
+namespace hunters {
 
 namespace {
 
@@ -16,7 +18,7 @@ void appendKey(std::string& out, const char* name, bool first = false) {
 
 void appendParameters(std::string& out, const RunParameters& parameters) {
   out += '{';
-  for (const NamedParameter& parameter : NAMED_PARAMETERS) {
+  for (const RunParameter& parameter : NAMED_PARAMETERS) {
     appendKey(out, parameter.name, &parameter == &NAMED_PARAMETERS.front());
     out += std::to_string(parameters.*parameter.field);
   }
@@ -82,3 +84,5 @@ std::string runDataJson(const RunRecord& record) {
   out += "]}";
   return out;
 }
+
+}  // namespace hunters

@@ -4,12 +4,13 @@
 #include <optional>
 #include <string_view>
 
-#include "page/output_place.h"
-#include "page/page_platform.h"
+#include "model/parameter_table.h"
+#include "os/files.h"
+#include "output/strategy_styles.h"
 #include "page/run_data.h"
 #include "page/run_page_assets.h"
-#include "page/strategy_styles.h"
-#include "run/parameter_names.h"
+
+namespace hunters {
 
 namespace fs = std::filesystem;
 
@@ -54,7 +55,7 @@ std::string colourVariables() {
 
 std::string answersLine(const RunParameters& parameters) {
   std::string line;
-  for (const NamedParameter& parameter : NAMED_PARAMETERS)
+  for (const RunParameter& parameter : NAMED_PARAMETERS)
     line += number(parameters.*parameter.field) + " ";
   return line + number(parameters.sleepDelay);
 }
@@ -78,10 +79,10 @@ std::string header(const RunRecord& record) {
           " &lt; answers.txt</code> with <code>answers.txt</code> holding <code>" +
           answersLine(record.parameters) + "</code></p>\n";
   html += "<table class=\"parameters\">\n<tr>";
-  for (const NamedParameter& parameter : NAMED_PARAMETERS)
+  for (const RunParameter& parameter : NAMED_PARAMETERS)
     html += std::string("<th>") + parameter.name + "</th>";
   html += "</tr>\n<tr>";
-  for (const NamedParameter& parameter : NAMED_PARAMETERS)
+  for (const RunParameter& parameter : NAMED_PARAMETERS)
     html += "<td>" + number(record.parameters.*parameter.field) + "</td>";
   html += "</tr>\n</table>\n<p class=\"outcome\">" + outcome(record) + "</p>\n</header>\n";
   return html;
@@ -163,28 +164,14 @@ std::string runPageHtml(const RunPageContent& content) {
   return html;
 }
 
-namespace {
-
-std::error_code writeHtml(const fs::path& path, const RunPageContent& content) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  const std::string html = runPageHtml(content);
-  out.write(html.data(), static_cast<std::streamsize>(html.size()));
-  out.close();
-  return out ? std::error_code() : std::make_error_code(std::errc::io_error);
-}
-
-}  // namespace
-
 std::error_code writeRunPage(const fs::path& path, const RunPageContent& content) {
-  std::error_code error;
-  if (isWrittenInPlace(path)) return writeHtml(path, content);
-  const std::optional<fs::path> partial = createFileBeside(path, error);
-  if (!partial) return error;
-  error = writeHtml(*partial, content);
-  if (!error) fs::rename(*partial, path, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(*partial, ignored);
+  ReplacementFile page(path);
+  if (page.opened()) {
+    const std::string html = runPageHtml(content);
+    page.stream().write(html.data(), static_cast<std::streamsize>(html.size()));
   }
-  return error;
+  if (page.commit()) return {};
+  return page.error() ? page.error() : std::make_error_code(std::errc::io_error);
 }
+
+}  // namespace hunters

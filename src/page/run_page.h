@@ -7,6 +7,8 @@
 #include "page/run_charts.h"
 #include "page/run_record.h"
 
+namespace hunters {
+
 // What a run's report page shows: the run itself and its charts (or why there are none).
 struct RunPageContent {
   const RunRecord& record;
@@ -24,3 +26,5 @@ std::string runPageHtml(const RunPageContent& content);
 // pipe is written straight into. Returns an error, and leaves nothing behind,
 // when the page cannot be written.
 std::error_code writeRunPage(const std::filesystem::path& path, const RunPageContent& content);
+
+}  // namespace hunters

@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "output/census.h"
+#include "model/census.h"
+#include "model/run_observer.h"
+#include "model/run_parameters.h"
 #include "output/census_columns.h"
-#include "run/run_observer.h"
-#include "run/run_parameters.h"
+
+namespace hunters {
 
 // One map of a run, as the console draws it.
 struct Frame {
@@ -36,3 +38,5 @@ struct RunRecord {
     return std::string_view(frame.symbols).substr(static_cast<size_t>(y) * width, width);
   }
 };
+
+}  // namespace hunters

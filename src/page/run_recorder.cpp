@@ -2,6 +2,8 @@
 
 #include "output/console_map.h"
 
+namespace hunters {
+
 void RunRecorder::runStarted(const RunParameters& parameters, uint32_t seed, const World& world) {
   record_ = RunRecord{};
   record_.parameters = parameters;
@@ -33,3 +35,5 @@ void RunRecorder::addFrame(int32_t generation, int32_t round, const World& world
   }
   record_.frames.push_back(std::move(frame));
 }
+
+}  // namespace hunters

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "model/run_observer.h"
 #include "page/run_record.h"
-#include "run/run_observer.h"
+
+namespace hunters {
 
 // Writes down a run for its report: every map the console draws (the empty
 // world first, then the world after each round), with the living hunters per
@@ -23,3 +25,5 @@ class RunRecorder final : public RunObserver {
 
   RunRecord record_;
 };
+
+}  // namespace hunters

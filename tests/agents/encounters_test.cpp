@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "agents/agents_test_support.h"
 #include "agents/hunter.h"
+#include "model/random_source.h"
 #include "output/run_log.h"
-#include "run/random_source.h"
+#include "support/agents.h"
+
+namespace hunters {
 
 using agents_test::drawsTaken;
 using agents_test::Scores;
@@ -388,3 +390,5 @@ TEST(Encounters, OnlyOrthogonalHuntersInsideTheGridAreMet) {
 
   EXPECT_EQ(listener.log.str(), "");
 }
+
+}  // namespace hunters

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "agents/agents_test_support.h"
 #include "agents/hunter.h"
-#include "run/grid.h"
-#include "run/random_source.h"
+#include "model/grid.h"
+#include "model/random_source.h"
+#include "support/agents.h"
+
+namespace hunters {
 
 using agents_test::TextWorld;
 
@@ -136,3 +138,5 @@ TEST(Foraging, TwoHuntersNextToOneFoodCellTheFirstToEatTakesIt) {
   EXPECT_EQ(hunters[1].getFood(), 10);
   EXPECT_EQ(world.rows(), std::vector<std::string>{"0.1"});
 }
+
+}  // namespace hunters

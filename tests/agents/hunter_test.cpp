@@ -6,8 +6,10 @@
 #include <limits>
 #include <vector>
 
-#include "agents/agents_test_support.h"
-#include "run/random_source.h"
+#include "model/random_source.h"
+#include "support/agents.h"
+
+namespace hunters {
 
 using agents_test::drawsTaken;
 using agents_test::Scores;
@@ -151,3 +153,5 @@ TEST(Hunter, MetFlagsHoldPastTheFourKeptInTheRecord) {
     EXPECT_EQ(hunter.hasMet(id), id == 1 || id == 4 || id == 6 || id == 8 || id == 9) << id;
   }
 }
+
+}  // namespace hunters

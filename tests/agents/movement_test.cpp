@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "agents/agents_test_support.h"
 #include "agents/hunter.h"
-#include "run/grid.h"
-#include "run/random_source.h"
+#include "model/grid.h"
+#include "model/random_source.h"
+#include "support/agents.h"
+
+namespace hunters {
 
 using agents_test::drawsTaken;
 using agents_test::Scores;
@@ -329,3 +331,5 @@ TEST(Movement, ALaterHunterSeesWhereAnEarlierOneWent) {
                           }));
   EXPECT_EQ(drawsTaken(RandomSource(seed), random), 1);
 }
+
+}  // namespace hunters

@@ -5,9 +5,11 @@
 #include <limits>
 #include <vector>
 
-#include "agents/agents_test_support.h"
 #include "agents/hunter.h"
-#include "run/random_source.h"
+#include "model/random_source.h"
+#include "support/agents.h"
+
+namespace hunters {
 
 using agents_test::drawsTaken;
 using agents_test::Scores;
@@ -152,3 +154,5 @@ TEST(Reproduction, NoDeadHunterTakesNoDrawAndChangesNothing) {
   for (size_t i = 0; i < 3; ++i) expectInheritance(hunters[i], values[i]);
   EXPECT_EQ(drawsTaken(RandomSource(31), random), 0);
 }
+
+}  // namespace hunters

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "e2e/child_process.h"
+#include "support/child_process.h"
 #include "support/golden_runs.h"
 #include "support/test_files.h"
+
+namespace hunters {
 
 namespace fs = std::filesystem;
 
@@ -139,3 +141,5 @@ TEST_F(CommandLine, StandardOutputThatCannotBeWrittenEndsWithStatusOne) {
   EXPECT_TRUE(readFile(work() / "gen_output.dat") == golden.report) << "the report differs";
   EXPECT_TRUE(readFile(work() / "log_output.dat") == golden.log) << "the log differs";
 }
+
+}  // namespace hunters

@@ -14,10 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "e2e/child_process.h"
-#include "e2e/line_forms.h"
-#include "e2e/report_reader.h"
+#include "support/child_process.h"
+#include "support/line_forms.h"
+#include "support/report_reader.h"
 #include "support/test_files.h"
+
+namespace hunters {
 
 namespace {
 
@@ -359,3 +361,5 @@ TEST_F(Executable, ARunEndedByASignalLeavesOnlyWholeLines) {
 }
 
 }  // namespace
+
+}  // namespace hunters

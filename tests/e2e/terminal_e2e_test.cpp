@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "e2e/pseudo_terminal.h"
-#include "e2e/report_reader.h"
+#include "model/simulation.h"
 #include "output/terminal_frame.h"
-#include "run/dialogue.h"
-#include "run/simulation.h"
+#include "programs/hunters/dialogue.h"
 #include "support/golden_runs.h"
+#include "support/pseudo_terminal.h"
+#include "support/report_reader.h"
 #include "support/test_files.h"
+
+namespace hunters {
 
 namespace {
 
@@ -394,3 +396,5 @@ TEST_F(Terminal, AFileThatCannotBeOpenedIsSaidWithItsReasonBeforeTheFirstRoundIs
     EXPECT_EQ(framesIn(shown).size(), 7u);
   }
 }
+
+}  // namespace hunters

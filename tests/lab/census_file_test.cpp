@@ -9,6 +9,8 @@
 #include "lab/census_table.h"
 #include "output/census_columns.h"
 
+namespace hunters {
+
 namespace {
 
 // A census row of run `run` in a run of `generations` generations, at
@@ -100,3 +102,5 @@ TEST(CensusTable, WritesTheSurvivalRateInItsShortestExactForm) {
   EXPECT_EQ(shortestText(70.0), "70");
   EXPECT_EQ(shortestText(100.0 / 3.0), "33.333333333333336");
 }
+
+}  // namespace hunters

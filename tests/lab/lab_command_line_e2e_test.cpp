@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "lab/lab_process.h"
+#include "support/lab_process.h"
 #include "support/test_files.h"
+
+namespace hunters {
 
 namespace {
 
@@ -135,3 +137,5 @@ TEST(LabCommandLine, EveryCommandHasHelp) {
     EXPECT_NE(finished.out.find(std::string("hunters-lab ") + command), std::string::npos);
   }
 }
+
+}  // namespace hunters

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "lab_process.h"
 #include "support/golden_runs.h"
+#include "support/lab_process.h"
 #include "support/test_files.h"
+
+namespace hunters {
 
 namespace fs = std::filesystem;
 
@@ -117,3 +119,5 @@ TEST_F(LabOutputPlace, ASweepRefusesAPipeForItsTable) {
   EXPECT_EQ(reader.finish(), "");
   EXPECT_TRUE(pipeIsStillAPipe());
 }
+
+}  // namespace hunters

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "lab_process.h"
 #include "support/golden_runs.h"
+#include "support/lab_process.h"
 #include "support/test_files.h"
+
+namespace hunters {
 
 namespace fs = std::filesystem;
 
@@ -23,8 +25,8 @@ class LabPage : public ::testing::Test {
   }
   fs::path work() const { return root_.path() / "work"; }
   std::vector<std::string> runArguments(const std::string& page) const {
-    return {"run", "--answers", "answers.txt", "--seed", std::to_string(golden_.seed), "--html",
-            page};
+    return {"run",    "--answers", "answers.txt", "--seed", std::to_string(golden_.seed),
+            "--html", page};
   }
 
   const GoldenRun golden_ = loadGoldenRun("extinction");
@@ -56,3 +58,5 @@ TEST_F(LabPage, APageThatCannotBeWrittenIsRefusedBeforeTheRunAndLeavesNothing) {
     EXPECT_EQ(filesIn(work()), (std::vector<std::string>{"answers.txt", "taken.html"}));
   }
 }
+
+}  // namespace hunters

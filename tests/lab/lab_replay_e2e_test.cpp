@@ -7,11 +7,13 @@
 #include <tuple>
 #include <vector>
 
-#include "e2e/report_reader.h"
 #include "lab/census_file.h"
-#include "lab/lab_process.h"
 #include "support/golden_runs.h"
+#include "support/lab_process.h"
+#include "support/report_reader.h"
 #include "support/test_files.h"
+
+namespace hunters {
 
 namespace {
 
@@ -142,3 +144,5 @@ TEST_F(LabReplay, EverySweepRowReplaysWithHuntersAndItsSeed) {
     expectRowsMatchReport(runRows, readFile(replay / "gen_output.dat"));
   }
 }
+
+}  // namespace hunters

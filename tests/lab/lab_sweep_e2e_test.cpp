@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "lab/census_file.h"
-#include "lab/lab_process.h"
+#include "support/lab_process.h"
 #include "support/test_files.h"
+
+namespace hunters {
 
 namespace {
 
@@ -208,3 +210,5 @@ TEST_F(LabSweep, TheChartIsDrawnByGnuplotOrTheTableIsKeptWithAMessage) {
   EXPECT_EQ(readFile(work_ / "kept.csv"), readFile(work_ / "table.csv"));
   EXPECT_FALSE(std::filesystem::exists(work_ / "none.svg"));
 }
+
+}  // namespace hunters

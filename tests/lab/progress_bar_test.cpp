@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+namespace hunters {
+
 using std::chrono::seconds;
 
 TEST(ProgressBar, ShowsRunsDoneElapsedAndLeft) {
@@ -42,3 +44,5 @@ TEST(ProgressBar, RedrawsItsLineInPlaceAndEndsIt) {
   EXPECT_NE(drawn.find("5/10 runs"), std::string::npos);
   EXPECT_EQ(drawn.back(), '\n');
 }
+
+}  // namespace hunters

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "lab/lab_error.h"
 #include "lab/seed_mixing.h"
+#include "output/diagnostics.h"
 #include "support/run_parameters.h"
+
+namespace hunters {
 
 namespace {
 
@@ -18,7 +20,7 @@ const RunParameters BASE = answered({20, 10, 12, 30, 5, 10, 1, 2, 2, 1, 0, 6, 20
 std::string errorOf(const std::function<void()>& action) {
   try {
     action();
-  } catch (const LabError& error) {
+  } catch (const UsageError& error) {
     return error.what();
   }
   return "";
@@ -56,8 +58,8 @@ TEST(ValueList, RefusesMalformedEmptyAndBackwardsLists) {
 }
 
 TEST(SweepPlan, NumbersRunsWithTheLastVariationFastestAndRepetitionsInnermost) {
-  const NamedParameter& hunters = *findParameter("hunters");
-  const NamedParameter& vision = *findParameter("vision");
+  const RunParameter& hunters = *findParameter("hunters");
+  const RunParameter& vision = *findParameter("vision");
   const SweepPlan plan(BASE, {{&hunters, {5, 10}}, {&vision, {1, 2, 3}}}, 2, 42);
   ASSERT_EQ(plan.runCount(), 12u);
   struct Expected {
@@ -92,8 +94,8 @@ TEST(SeedMixing, IsSplitMix64OfSeedAndRunTruncated) {
 }
 
 TEST(SweepPlan, NamesTheFirstCombinationThatBreaksADependentBound) {
-  const NamedParameter& width = *findParameter("width");
-  const NamedParameter& hunters = *findParameter("hunters");
+  const RunParameter& width = *findParameter("width");
+  const RunParameter& hunters = *findParameter("hunters");
   struct Case {
     std::vector<Variation> variations;
     std::string error;  // empty: the plan holds
@@ -115,3 +117,5 @@ TEST(SweepPlan, NamesTheFirstCombinationThatBreaksADependentBound) {
     EXPECT_EQ(errorOf([&] { SweepPlan(BASE, c.variations, 1, 0).check(); }), c.error);
   }
 }
+
+}  // namespace hunters

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace hunters {
+
 namespace {
 
 // Every figure different, so that a column reading the wrong one shows.
@@ -74,3 +76,5 @@ TEST(CensusColumns, WritesTheSurvivalRateInItsShortestExactForm) {
         << c.survivors << " of " << c.hunters;
   }
 }
+
+}  // namespace hunters

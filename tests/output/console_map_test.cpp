@@ -5,7 +5,9 @@
 #include <sstream>
 #include <vector>
 
-#include "run/grid.h"
+#include "model/grid.h"
+
+namespace hunters {
 
 namespace {
 
@@ -55,3 +57,5 @@ TEST(ConsoleMap, WritesNoEscapeCodes) {
   const std::vector<Hunter> none;
   EXPECT_EQ(draw(std::vector<int32_t>(2, CELL_FOOD), 1, 2, none), "++\n");
 }
+
+}  // namespace hunters

@@ -6,7 +6,10 @@
 #include <sstream>
 #include <string>
 
+#include "support/diagnostics.h"
 #include "support/test_files.h"
+
+namespace hunters {
 
 namespace fs = std::filesystem;
 
@@ -37,8 +40,8 @@ TEST(OutputFiles, AFileThatCannotBeOpenedIsNamedAtOnceWithTheSystemsReason) {
     const TemporaryDirectory root;
     c.prepare(root.path());
     const fs::path directory = root.path() / c.directory;
-    std::ostringstream atOnce, atClose;
-    OutputFiles files(directory, &atOnce);
+    CapturedErrors atOnce, atClose;
+    OutputFiles files(directory, &atOnce.hunters);
     files.open();
     const OutputFiles::Outcome report = files.reportOutcome();
     // Windows words these failures its own way: there, a reason is enough.
@@ -53,7 +56,7 @@ TEST(OutputFiles, AFileThatCannotBeOpenedIsNamedAtOnceWithTheSystemsReason) {
     EXPECT_FALSE(report.opened);
     EXPECT_EQ(report.openFailure, reason);
     EXPECT_EQ(files.logOutcome().opened, c.logOpens);
-    EXPECT_FALSE(files.close(atClose));
+    EXPECT_FALSE(files.close(atClose.hunters));
     // The warning at the end stays as it was.
     EXPECT_EQ(atClose.str().substr(0, 60),
               "hunters: warning: could not open gen_output.dat for writing\n");
@@ -64,11 +67,11 @@ TEST(OutputFiles, AFileThatCannotBeOpenedIsNamedAtOnceWithTheSystemsReason) {
 
 TEST(OutputFiles, OpenedFilesSayNothingAtOnceAndKnowTheirFullPaths) {
   const TemporaryDirectory root;
-  std::ostringstream atOnce, atClose;
-  OutputFiles files(root.path(), &atOnce);
+  CapturedErrors atOnce, atClose;
+  OutputFiles files(root.path(), &atOnce.hunters);
   files.open();
   files.genStream() << "report\n";
-  EXPECT_TRUE(files.close(atClose));
+  EXPECT_TRUE(files.close(atClose.hunters));
   EXPECT_EQ(atOnce.str(), "");
   EXPECT_EQ(atClose.str(), "");
   for (const OutputFiles::Outcome& file : {files.reportOutcome(), files.logOutcome()}) {
@@ -78,3 +81,5 @@ TEST(OutputFiles, OpenedFilesSayNothingAtOnceAndKnowTheirFullPaths) {
   }
   EXPECT_EQ(readTextFile(files.reportOutcome().path), "report\n");
 }
+
+}  // namespace hunters

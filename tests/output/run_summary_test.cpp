@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace hunters {
+
 namespace {
 
 // 30 hunters at the end of the last generation: 12 attacking (5 alive), 10
@@ -83,3 +85,5 @@ TEST(RunSummary, AFileNotWrittenIsSaidSoWithItsReason) {
   const RunSummary one{{1, false}, 1, 0, finalCensus(), 30, 1, {}};
   EXPECT_EQ(summaryText(one).substr(0, 21), "All 1 generation ran.");
 }
+
+}  // namespace hunters

@@ -8,6 +8,8 @@
 
 #include "support/run_parameters.h"
 
+namespace hunters {
+
 namespace {
 
 // A 3 x 2 world: food, empty, an attacker (0); a hoarder (1) and a sharer (2)
@@ -160,3 +162,5 @@ TEST(TerminalFrame, SizeNeededHoldsTheFrameTheWidestStatusAndTheCursorLine) {
     }
   }
 }
+
+}  // namespace hunters

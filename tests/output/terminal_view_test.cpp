@@ -5,8 +5,10 @@
 #include <sstream>
 #include <string>
 
-#include "run/simulation.h"
+#include "model/simulation.h"
 #include "support/run_parameters.h"
+
+namespace hunters {
 
 namespace {
 
@@ -91,7 +93,7 @@ TEST(TerminalView, ATerminalTooSmallIsToldOnceAndShownNoMap) {
 TEST(TerminalView, AHoldShowsTheCursorForTheQuestionAndHidesItAgain) {
   std::ostringstream out;
   TerminalView view(out, {80, 24}, {false, false}, 0);
-  ::Run run(CALM, 5);
+  hunters::Run run(CALM, 5);
   view.runStarted(run.parameters, run.seed, run.world);
   out.str("");
   bool waited = false;
@@ -102,3 +104,5 @@ TEST(TerminalView, AHoldShowsTheCursorForTheQuestionAndHidesItAgain) {
   EXPECT_TRUE(waited);
   EXPECT_EQ(out.str().substr(out.str().size() - HIDE_CURSOR.size()), HIDE_CURSOR);
 }
+
+}  // namespace hunters

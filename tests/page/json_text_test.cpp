@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace hunters {
+
 TEST(JsonText, QuotesAndEscapesWhatJsonAndAScriptElementNeed) {
   struct Case {
     std::string text;
@@ -26,3 +28,5 @@ TEST(JsonText, QuotesAndEscapesWhatJsonAndAScriptElementNeed) {
     EXPECT_EQ(out, std::string("[") + c.json) << c.text;
   }
 }
+
+}  // namespace hunters

@@ -7,8 +7,10 @@
 #include <set>
 #include <string>
 
-#include "page/page_platform.h"
-#include "page/page_test_support.h"
+#include "os/programs.h"
+#include "support/page_runs.h"
+
+namespace hunters {
 
 namespace {
 
@@ -108,8 +110,10 @@ TEST(RunCharts, SaysWhyWhenGnuplotCannotDrawThem) {
       {"/bin/false", "gnuplot failed to draw the shares chart"},
   };
   for (const Case& c : cases) {
-    const RunCharts charts = drawRunCharts(record, c.gnuplot);
+    const RunCharts charts = drawRunCharts(record, Gnuplot(c.gnuplot));
     EXPECT_TRUE(charts.charts.empty()) << c.gnuplot;
     EXPECT_EQ(charts.problem.rfind(c.problem, 0), 0u) << charts.problem;
   }
 }
+
+}  // namespace hunters

@@ -4,6 +4,8 @@
 
 #include "support/run_parameters.h"
 
+namespace hunters {
+
 // A tiny record written out whole: the shape of the document at a glance.
 TEST(RunData, WritesTheRunAsOneCompactJsonObject) {
   RunRecord record;
@@ -40,3 +42,5 @@ TEST(RunData, WritesTheRunAsOneCompactJsonObject) {
             R"("end_hoarding_dead":0,"avg_power_attacking":20,"avg_power_sharing":7,)"
             R"("avg_power_hoarding":0,"avg_power":13,"survival_rate":100}]})");
 }
+
+}  // namespace hunters

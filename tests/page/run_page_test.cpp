@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "page/page_test_support.h"
 #include "page/run_data.h"
+#include "support/page_runs.h"
 #include "support/test_files.h"
+
+namespace hunters {
 
 namespace fs = std::filesystem;
 
@@ -113,3 +115,5 @@ TEST_F(RunPage, SaysWhyWhenThePageCannotBeWrittenAndLeavesNothingBehind) {
     EXPECT_TRUE(fs::is_empty(directory_.path() / "taken.html"));
   }
 }
+
+}  // namespace hunters

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "e2e/report_reader.h"
+#include "model/simulation.h"
 #include "output/console_map.h"
-#include "page/page_test_support.h"
-#include "run/simulation.h"
 #include "support/golden_runs.h"
+#include "support/page_runs.h"
+#include "support/report_reader.h"
+
+namespace hunters {
 
 namespace {
 
@@ -117,3 +119,5 @@ TEST(RunRecorder, KeepsBothCensusesOfEveryGenerationAsTheReportWritesThem) {
     EXPECT_EQ(record.end.extinct, report.back().extinction);
   }
 }
+
+}  // namespace hunters

@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "e2e/report_reader.h"
 #include "output/console_map.h"
-#include "run/program.h"
+#include "programs/hunters/program.h"
+#include "support/diagnostics.h"
+#include "support/report_reader.h"
 #include "support/test_files.h"
+
+namespace hunters {
 
 namespace {
 
@@ -135,9 +138,10 @@ TEST(ExtremeAnswers, RunsOnTheEdgesOfEveryBoundFinishWithoutAWrappedValue) {
     TemporaryDirectory directory;
     std::istringstream in(c.answers);
     std::ostringstream out;
-    std::ostringstream errors;
+    CapturedErrors errors;
     Console console{out};
-    ASSERT_EQ(runProgram(in, console, errors, directory.path(), 77), 0) << errors.str();
+    ASSERT_EQ(runProgram(in, console, errors.hunters, directory.path(), 77), ExitStatus::Success)
+        << errors.str();
 
     const std::string log = readTextFile(directory.path() / "log_output.dat");
     ASSERT_FALSE(log.empty());
@@ -183,3 +187,5 @@ TEST(ExtremeAnswers, RunsOnTheEdgesOfEveryBoundFinishWithoutAWrappedValue) {
 }
 
 }  // namespace
+
+}  // namespace hunters

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "e2e/report_reader.h"
 #include "output/console_map.h"
-#include "run/program.h"
+#include "programs/hunters/program.h"
+#include "support/diagnostics.h"
+#include "support/report_reader.h"
 #include "support/test_files.h"
+
+namespace hunters {
 
 namespace {
 
@@ -25,9 +28,10 @@ TEST(Soak, TheLargestCrowdedWorldRunsHundredsOfRoundsAndStaysWhole) {
   TemporaryDirectory directory;
   std::istringstream in(answers);
   std::ostringstream out;
-  std::ostringstream errors;
+  CapturedErrors errors;
   Console console{out};
-  ASSERT_EQ(runProgram(in, console, errors, directory.path(), 4242), 0) << errors.str();
+  ASSERT_EQ(runProgram(in, console, errors.hunters, directory.path(), 4242), ExitStatus::Success)
+      << errors.str();
   EXPECT_EQ(errors.str(), "");
 
   // 1 + 2 x 150 maps of 22 lines of 75 squares, then the final newline, behind the dialogue.
@@ -55,3 +59,5 @@ TEST(Soak, TheLargestCrowdedWorldRunsHundredsOfRoundsAndStaysWhole) {
 }
 
 }  // namespace
+
+}  // namespace hunters

@@ -6,6 +6,8 @@
 
 #include "support/test_files.h"
 
+namespace hunters {
+
 // A recorded run kept under tests/golden/NAME: the answers typed, the seed,
 // and the exact bytes it wrote to the console and to its two files.
 struct GoldenRun {
@@ -27,3 +29,5 @@ inline GoldenRun loadGoldenRun(const std::string& name) {
   if (run.log.empty()) ADD_FAILURE() << "no golden run named " << name;
   return run;
 }
+
+}  // namespace hunters

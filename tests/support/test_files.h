@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+namespace hunters {
+
 // A fresh directory under the system's temporary directory, removed with all
 // its contents when the test is done with it. Its name is random, so that test
 // processes running side by side never share one.
@@ -104,3 +106,5 @@ inline std::vector<std::string> splitLines(const std::string& text) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
+
+}  // namespace hunters

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/parameter_table.h"
+#include "model/run_parameters.h"
+
+namespace hunters {
+
+// The parameter called `name`; otherwise a UsageError that suggests the nearest name.
+const RunParameter& parameterNamed(std::string_view name);
+
+// `text` as a whole signed 32-bit decimal number; nothing if it is not one.
+std::optional<int32_t> parseInteger(std::string_view text);
+
+// Splits "name=value" into its parameter and value; a UsageError when the name is
+// unknown or the value not an integer.
+std::pair<const RunParameter*, int32_t> parseAssignment(std::string_view text);
+
+// Checks every parameter against the dialogue's bounds, in dialogue order, so
+// that dependent bounds use the values before them. Returns an empty string
+// when all hold, otherwise what is wrong, as "hunters=500 is out of range
+// (1 to 200, with width=20 height=10)".
+std::string checkParameters(const RunParameters& parameters);
+
+}  // namespace hunters

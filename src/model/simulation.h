@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "model/random_source.h"
+#include "model/run_observer.h"
+#include "model/run_parameters.h"
+#include "model/world.h"
+
+namespace hunters {
+
+// One run's state: its parameters, its own random source and its world. Runs
+// share nothing, so any number of them can go side by side.
+struct Run {
+  // Seeds the source and creates the world, which takes the first draws.
+  Run(const RunParameters& parameters, uint32_t seed);
+
+  RunParameters parameters;
+  uint32_t seed;
+  RandomSource random;
+  World world;
+};
+
+// One round: the met, movement, encounter and consumption passes, told to `observer`.
+void runRound(Run& run, int32_t generation, int32_t round, RunObserver& observer);
+
+// One generation: set-up, opening census, every round, closing census, then
+// reproduction when anybody survived. Returns the number of survivors.
+int32_t runGeneration(Run& run, int32_t generation, RunObserver& observer);
+
+// Asked before each generation whether the run should stop there.
+using StopRequest = std::function<bool()>;
+
+// The one driver of a run: from the empty world to the last generation, or to
+// the first generation that nobody survives, told to `observer`. When
+// `stopRequested` (if given) says yes before a generation, the run stops
+// there, its end is not told, and the result says it stopped.
+RunEnd runSimulation(const RunParameters& parameters, uint32_t seed, RunObserver& observer,
+                     const StopRequest& stopRequested = nullptr);
+
+}  // namespace hunters

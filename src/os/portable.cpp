@@ -1,0 +1,76 @@
+// The calls that the standard library makes alike on every side.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "os/environment.h"
+#include "os/files.h"
+
+namespace hunters {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> environmentVariable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+std::string lastFailureReason() { return std::strerror(errno); }
+
+uint32_t clockSeed() { return static_cast<uint32_t>(std::time(nullptr)); }
+
+bool isWrittenInPlace(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  return !error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
+}
+
+namespace {
+
+// Where a file written to `target` belongs: the file a symbolic link names.
+fs::path placeOf(const fs::path& target) {
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(target, error))) return target;
+  const fs::path resolved = fs::weakly_canonical(target, error);
+  return error ? target : resolved;
+}
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(const fs::path& target) : place_(placeOf(target)) {
+  if (!isWrittenInPlace(place_)) {
+    const std::optional<fs::path> temporary = createFileBeside(place_, error_);
+    if (!temporary) return;
+    temporary_ = *temporary;
+  }
+  out_.open(temporary_.empty() ? place_ : temporary_, std::ios::binary | std::ios::trunc);
+  if (!out_.is_open() && !error_) error_ = std::make_error_code(std::errc::io_error);
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (committed_ || temporary_.empty()) return;
+  out_.close();
+  std::error_code ignored;
+  fs::remove(temporary_, ignored);
+}
+
+bool ReplacementFile::commit() {
+  if (!out_.is_open()) return false;
+  out_.close();
+  if (out_.fail()) {
+    error_ = std::make_error_code(std::errc::io_error);
+    return false;
+  }
+  if (!temporary_.empty()) fs::rename(temporary_, place_, error_);
+  committed_ = !error_;
+  return committed_;
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  if (!path_.empty()) fs::remove_all(path_, ignored);
+}
+
+}  // namespace hunters

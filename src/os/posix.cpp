@@ -1,0 +1,212 @@
+// Every call to the operating system, as POSIX makes it.
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <thread>
+
+#include "os/files.h"
+#include "os/programs.h"
+#include "os/signals.h"
+#include "os/terminal.h"
+
+namespace hunters {
+
+namespace fs = std::filesystem;
+
+// ---- The terminal
+
+bool isTerminal(StandardStream stream) {
+  constexpr std::array<int, 3> DESCRIPTORS{STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+  return isatty(DESCRIPTORS[static_cast<size_t>(stream)]) == 1;
+}
+
+// Terminals here read escape codes as they come.
+bool enableEscapeCodes(StandardStream stream) { return isTerminal(stream); }
+
+std::optional<TerminalSize> standardOutputTerminalSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    return std::nullopt;
+  }
+  return TerminalSize{size.ws_col, size.ws_row};
+}
+
+void pauseFor(int32_t milliseconds) {
+  if (milliseconds <= 0) return;
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// ---- Signals
+
+namespace {
+
+// A signal handler can reach nothing but static storage: the text is set
+// before the handlers are installed and only read while they are, and the
+// stop flag is a lock-free atomic.
+std::array<char, 256> restoreText;
+size_t restoreLength = 0;
+std::atomic<int> caughtSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+constexpr std::array<int, 3> RESTORING_SIGNALS{SIGINT, SIGTERM, SIGQUIT};
+std::array<struct sigaction, RESTORING_SIGNALS.size()> restoringPrevious;
+constexpr std::array<int, 2> STOPPING_SIGNALS{SIGINT, SIGTERM};
+std::array<struct sigaction, STOPPING_SIGNALS.size()> stoppingPrevious;
+
+// Async-signal-safe only: write(2), then the signal's default action.
+extern "C" void restoreAndEnd(int signalNumber) {
+  const ssize_t ignored = write(STDOUT_FILENO, restoreText.data(), restoreLength);
+  (void)ignored;
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+extern "C" void raiseStopFlag(int number) { caughtSignal.store(number); }
+
+// Installs `handler` for each of `signals`, keeping what was there in `previous`.
+template <size_t N>
+void installHandler(const std::array<int, N>& signals, std::array<struct sigaction, N>& previous,
+                    void (*handler)(int), bool keepIgnored) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  // Another of these signals arriving during the handler waits for it.
+  for (const int number : signals) sigaddset(&action.sa_mask, number);
+  for (size_t i = 0; i < N; ++i) {
+    sigaction(signals[i], nullptr, &previous[i]);
+    if (keepIgnored && previous[i].sa_handler == SIG_IGN) continue;
+    sigaction(signals[i], &action, nullptr);
+  }
+}
+
+template <size_t N>
+void putBackHandlers(const std::array<int, N>& signals,
+                     const std::array<struct sigaction, N>& previous) {
+  for (size_t i = 0; i < N; ++i) sigaction(signals[i], &previous[i], nullptr);
+}
+
+}  // namespace
+
+RestoreTerminalOnSignal::RestoreTerminalOnSignal(std::string_view text) {
+  restoreLength = std::min(text.size(), restoreText.size());
+  std::memcpy(restoreText.data(), text.data(), restoreLength);
+  // A signal the program was started to ignore (nohup, a background job) stays ignored.
+  installHandler(RESTORING_SIGNALS, restoringPrevious, restoreAndEnd, true);
+}
+
+RestoreTerminalOnSignal::~RestoreTerminalOnSignal() {
+  putBackHandlers(RESTORING_SIGNALS, restoringPrevious);
+}
+
+StopOnSignals::StopOnSignals() {
+  caughtSignal.store(0);
+  installHandler(STOPPING_SIGNALS, stoppingPrevious, raiseStopFlag, false);
+}
+
+StopOnSignals::~StopOnSignals() { putBackHandlers(STOPPING_SIGNALS, stoppingPrevious); }
+
+bool StopOnSignals::stopRequested() const { return caughtSignal.load() != 0; }
+
+int StopOnSignals::signalNumber() const { return caughtSignal.load(); }
+
+// ---- Other programs
+
+namespace {
+
+// `text` quoted for the shell: inside single quotes nothing is special but the quote itself.
+std::string shellQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+std::optional<fs::path> findProgram(std::string_view name) {
+  const char* searchPath = getenv("PATH");
+  if (searchPath == nullptr) return std::nullopt;
+  std::string_view directories = searchPath;
+  while (true) {
+    const size_t colon = directories.find(':');
+    const std::string_view directory = directories.substr(0, colon);
+    const fs::path candidate = fs::path(directory.empty() ? "." : directory) / name;
+    std::error_code error;
+    if (access(candidate.c_str(), X_OK) == 0 && !fs::is_directory(candidate, error)) {
+      return candidate;
+    }
+    if (colon == std::string_view::npos) return std::nullopt;
+    directories.remove_prefix(colon + 1);
+  }
+}
+
+std::optional<ProgramOutput> runProgram(const std::vector<std::string>& arguments,
+                                        const fs::path& errorsFile) {
+  std::string command;
+  for (const std::string& argument : arguments) command += shellQuoted(argument) + " ";
+  if (!errorsFile.empty()) command += "2>" + shellQuoted(errorsFile.string());
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  ProgramOutput result;
+  char buffer[8192];
+  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    result.output.append(buffer, got);
+  const int status = pclose(pipe);
+  if (status != -1 && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  return result;
+}
+
+fs::path currentExecutable(const char* fallback) {
+  std::error_code error;
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::path(fallback) : self;
+}
+
+// ---- Files
+
+bool isWritableDirectory(const fs::path& directory) {
+  const fs::path where = directory.empty() ? "." : directory;
+  std::error_code error;
+  return fs::is_directory(where, error) && access(where.c_str(), W_OK | X_OK) == 0;
+}
+
+std::optional<fs::path> createFileBeside(const fs::path& target, std::error_code& error) {
+  std::random_device entropy;
+  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  // A hidden name with a random part: no two writers, nor a reader, take it for the file.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    // Built by appending: GCC 12 warns falsely about "." + std::string(...).
+    std::string name = ".";
+    name.append(target.filename().string()).append(1, '.');
+    name.append(std::to_string(entropy())).append(".tmp");
+    const fs::path candidate = directory / name;
+    const int descriptor =
+        open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (descriptor >= 0) {
+      close(descriptor);
+      return candidate;
+    }
+    if (errno != EEXIST) break;
+  }
+  error = std::error_code(errno, std::generic_category());
+  return std::nullopt;
+}
+
+ScratchDirectory::ScratchDirectory() {
+  std::error_code error;
+  std::string pattern = (fs::temp_directory_path(error) / "hunters-XXXXXX").string();
+  if (!error && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+}  // namespace hunters

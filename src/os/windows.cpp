@@ -1,0 +1,290 @@
+// Every call to the operating system, as Windows makes it.
+#define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <cwchar>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "os/files.h"
+#include "os/programs.h"
+#include "os/signals.h"
+#include "os/terminal.h"
+
+namespace hunters {
+
+namespace fs = std::filesystem;
+
+// ---- The terminal
+
+namespace {
+
+// The console behind `stream`, or nothing when it is a file, a pipe or the NUL
+// device (which _isatty would call a terminal).
+HANDLE consoleOf(StandardStream stream) {
+  constexpr std::array<DWORD, 3> HANDLES{STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  const HANDLE handle = GetStdHandle(HANDLES[static_cast<size_t>(stream)]);
+  DWORD mode = 0;
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return nullptr;
+  return GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
+}  // namespace
+
+bool isTerminal(StandardStream stream) { return consoleOf(stream) != nullptr; }
+
+// A Windows console shows escape codes as text until it is asked to read
+// them; a console too old to be asked is taken for no terminal.
+bool enableEscapeCodes(StandardStream stream) {
+  const HANDLE console = consoleOf(stream);
+  DWORD mode = 0;
+  if (console == nullptr || !GetConsoleMode(console, &mode)) return false;
+  if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return true;
+  return SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+std::optional<TerminalSize> standardOutputTerminalSize() {
+  const HANDLE console = consoleOf(StandardStream::Output);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (console == nullptr || !GetConsoleScreenBufferInfo(console, &info)) return std::nullopt;
+  // The window, not the buffer: the buffer holds the scrollback too.
+  return TerminalSize{info.srWindow.Right - info.srWindow.Left + 1,
+                      info.srWindow.Bottom - info.srWindow.Top + 1};
+}
+
+void pauseFor(int32_t milliseconds) {
+  if (milliseconds <= 0) return;
+  Sleep(static_cast<DWORD>(milliseconds));
+}
+
+// ---- Signals
+
+namespace {
+
+// A signal handler can reach nothing but static storage: the text is set
+// before the handlers are installed and only read while they are, and the
+// stop flag is a lock-free atomic. Ctrl-C and Ctrl-Break reach the C
+// runtime's handlers as SIGINT and SIGBREAK, on a thread of their own.
+std::array<char, 256> restoreText;
+unsigned restoreLength = 0;
+std::atomic<int> caughtSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+using Handler = void (*)(int);
+constexpr std::array<int, 2> RESTORING_SIGNALS{SIGINT, SIGTERM};
+std::array<Handler, RESTORING_SIGNALS.size()> restoringPrevious;
+constexpr std::array<int, 3> STOPPING_SIGNALS{SIGINT, SIGBREAK, SIGTERM};
+std::array<Handler, STOPPING_SIGNALS.size()> stoppingPrevious;
+
+// Writes the text, then ends as the signal would.
+extern "C" void restoreAndEnd(int signalNumber) {
+  const int ignored = _write(1, restoreText.data(), restoreLength);
+  (void)ignored;
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+}
+
+// The C runtime puts back the default action before it calls a handler: put
+// this one back at once, so that a second Ctrl-C only asks again, as on POSIX.
+extern "C" void raiseStopFlag(int number) {
+  std::signal(number, raiseStopFlag);
+  caughtSignal.store(number);
+}
+
+template <size_t N>
+void installHandler(const std::array<int, N>& signals, std::array<Handler, N>& previous,
+                    Handler handler) {
+  for (size_t i = 0; i < N; ++i) previous[i] = std::signal(signals[i], handler);
+}
+
+template <size_t N>
+void putBackHandlers(const std::array<int, N>& signals, const std::array<Handler, N>& previous) {
+  for (size_t i = 0; i < N; ++i) std::signal(signals[i], previous[i]);
+}
+
+}  // namespace
+
+RestoreTerminalOnSignal::RestoreTerminalOnSignal(std::string_view text) {
+  restoreLength = static_cast<unsigned>(std::min(text.size(), restoreText.size()));
+  std::memcpy(restoreText.data(), text.data(), restoreLength);
+  installHandler(RESTORING_SIGNALS, restoringPrevious, restoreAndEnd);
+}
+
+RestoreTerminalOnSignal::~RestoreTerminalOnSignal() {
+  putBackHandlers(RESTORING_SIGNALS, restoringPrevious);
+}
+
+StopOnSignals::StopOnSignals() {
+  caughtSignal.store(0);
+  installHandler(STOPPING_SIGNALS, stoppingPrevious, raiseStopFlag);
+}
+
+StopOnSignals::~StopOnSignals() { putBackHandlers(STOPPING_SIGNALS, stoppingPrevious); }
+
+bool StopOnSignals::stopRequested() const { return caughtSignal.load() != 0; }
+
+int StopOnSignals::signalNumber() const { return caughtSignal.load(); }
+
+// ---- Other programs
+
+namespace {
+
+// The extensions that make a file executable, when PATHEXT is not set.
+constexpr const wchar_t* DEFAULT_EXECUTABLE_EXTENSIONS = L".COM;.EXE;.BAT;.CMD";
+
+std::wstring wideEnvironmentVariable(const wchar_t* name) {
+  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return {};
+  std::wstring value(size, L'\0');
+  const DWORD length = GetEnvironmentVariableW(name, value.data(), size);
+  value.resize(length < size ? length : 0);
+  return value;
+}
+
+// The items of a list like PATH: cut at each ';', with the quotes that may
+// surround one ("C:\Program Files\gnuplot\bin") taken off; empty ones left out.
+std::vector<std::wstring> listItems(const std::wstring& list) {
+  std::vector<std::wstring> items;
+  for (size_t start = 0; start <= list.size();) {
+    const size_t end = std::min(list.find(L';', start), list.size());
+    std::wstring item = list.substr(start, end - start);
+    std::erase(item, L'"');
+    if (!item.empty()) items.push_back(item);
+    start = end + 1;
+  }
+  return items;
+}
+
+bool hasExtensionAmong(const fs::path& file, const std::vector<std::wstring>& list) {
+  const std::wstring extension = file.extension().wstring();
+  if (extension.empty()) return false;
+  for (const std::wstring& executable : list) {
+    if (_wcsicmp(extension.c_str(), executable.c_str()) == 0) return true;
+  }
+  return false;
+}
+
+// `text` quoted for cmd.exe: inside double quotes only the quote itself needs doubling.
+std::string commandQuoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+}  // namespace
+
+// As cmd.exe looks for a command: in each directory of PATH, the name as given
+// when it already ends in an extension of PATHEXT, else the name with each of them.
+std::optional<fs::path> findProgram(std::string_view program) {
+  std::wstring extensionList = wideEnvironmentVariable(L"PATHEXT");
+  if (extensionList.empty()) extensionList = DEFAULT_EXECUTABLE_EXTENSIONS;
+  const std::vector<std::wstring> extensions = listItems(extensionList);
+  const fs::path name(program);
+  std::vector<fs::path> names;
+  if (hasExtensionAmong(name, extensions)) {
+    names.push_back(name);
+  } else {
+    for (const std::wstring& extension : extensions) names.push_back(name.native() + extension);
+  }
+  for (const std::wstring& directory : listItems(wideEnvironmentVariable(L"PATH"))) {
+    for (const fs::path& candidate : names) {
+      std::error_code error;
+      const fs::path path = fs::path(directory) / candidate;
+      if (fs::is_regular_file(path, error)) return path;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<ProgramOutput> runProgram(const std::vector<std::string>& arguments,
+                                        const fs::path& errorsFile) {
+  std::string command;
+  for (const std::string& argument : arguments) command += commandQuoted(argument) + " ";
+  if (!errorsFile.empty()) command += "2>" + commandQuoted(errorsFile.string());
+  // cmd.exe drops the first and last quote of a line that begins with one.
+  FILE* pipe = _popen(("\"" + command + "\"").c_str(), "rb");
+  if (pipe == nullptr) return std::nullopt;
+  ProgramOutput result;
+  char buffer[8192];
+  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    result.output.append(buffer, got);
+  // The exit status of the shell, which is that of the program it ran.
+  result.exitStatus = _pclose(pipe);
+  return result;
+}
+
+fs::path currentExecutable(const char* fallback) {
+  // A path is at most 32,767 wide characters; the name is cut to fit when the
+  // buffer is too short.
+  constexpr size_t LONGEST = 32768;
+  for (std::wstring name(MAX_PATH, L'\0'); name.size() <= LONGEST; name.resize(name.size() * 2)) {
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) break;
+    if (length < name.size()) return fs::path(name.substr(0, length));
+  }
+  return fs::path(fallback);
+}
+
+// ---- Files
+
+// Windows keeps who may write where in access lists that _access does not
+// read (for a directory it tells only that it exists): creating a file there,
+// and removing it at once, is the one sure test.
+bool isWritableDirectory(const fs::path& directory) {
+  const fs::path where = directory.empty() ? "." : directory;
+  std::error_code error;
+  if (!fs::is_directory(where, error)) return false;
+  std::array<wchar_t, MAX_PATH> probe{};
+  if (GetTempFileNameW(where.c_str(), L"hun", 0, probe.data()) == 0) return false;
+  DeleteFileW(probe.data());
+  return true;
+}
+
+std::optional<fs::path> createFileBeside(const fs::path& target, std::error_code& error) {
+  std::random_device entropy;
+  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  // A name with a random part: no two writers, nor a reader, take it for the file.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    // Built by appending: GCC 12 warns falsely about "." + std::string(...).
+    std::string name = ".";
+    name.append(target.filename().string()).append(1, '.');
+    name.append(std::to_string(entropy())).append(".tmp");
+    const fs::path candidate = directory / name;
+    const int descriptor =
+        _wopen(candidate.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (descriptor >= 0) {
+      _close(descriptor);
+      return candidate;
+    }
+    if (errno != EEXIST) break;
+  }
+  error = std::error_code(errno, std::generic_category());
+  return std::nullopt;
+}
+
+ScratchDirectory::ScratchDirectory() {
+  std::error_code error;
+  const fs::path temporary = fs::temp_directory_path(error);
+  if (error) return;
+  std::random_device entropy;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const fs::path candidate = temporary / ("hunters-" + std::to_string(entropy()));
+    if (fs::create_directory(candidate, error)) {
+      path_ = candidate;
+      return;
+    }
+  }
+}
+
+}  // namespace hunters

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace hunters {
+
+// Why no chart could be drawn when gnuplot is missing, said the same everywhere.
+inline constexpr const char* GNUPLOT_NOT_FOUND =
+    "gnuplot was not found (Debian package gnuplot-nox)";
+
+// What one gnuplot script gave: its standard output (an SVG drawn to it, for
+// one), or why it failed.
+struct GnuplotOutput {
+  enum class Outcome { Drawn, NotStarted, Failed };
+  Outcome outcome = Outcome::NotStarted;
+  std::string output;
+  // Not started: why, in a line. Failed: gnuplot's first complaint, if any.
+  std::string problem;
+  bool drawn() const { return outcome == Outcome::Drawn; }
+};
+
+// Runs gnuplot scripts, each in a scratch directory of its own, with gnuplot's
+// complaints kept apart from the program's standard error.
+class Gnuplot {
+ public:
+  explicit Gnuplot(std::filesystem::path program) : program_(std::move(program)) {}
+
+  // The gnuplot on PATH; nothing when there is none.
+  static std::optional<Gnuplot> find();
+
+  GnuplotOutput run(const std::string& script) const;
+
+ private:
+  std::filesystem::path program_;
+};
+
+}  // namespace hunters

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lab/base_parameters.h"
+#include "output/diagnostics.h"
+
+namespace hunters {
+
+// The subcommands of hunters-lab, once their command lines are read. Each
+// returns the exit status; a CommandError thrown from one carries its own.
+
+// Where the lab writes what is not a table: the seed, warnings, progress.
+struct LabConsole {
+  std::ostream& out;
+  Diagnostics& diagnostics;
+  // Standard error is a terminal that takes escape codes: a progress bar may be drawn.
+  bool errorsAreTerminal;
+};
+
+struct RunOptions {
+  ParameterSources parameters;
+  std::string seed;  // empty: from the clock
+  std::string csv;   // empty: no table; "-": standard output
+  std::string files;
+  std::string html;  // empty: no page
+  uint32_t run = 0;
+  int32_t repetition = 0;
+};
+int runCommand(const RunOptions& options, LabConsole& console);
+
+struct SweepCommandOptions {
+  ParameterSources parameters;
+  std::vector<std::string> vary;
+  int32_t repeat = 1;
+  std::string seed;
+  int32_t jobs = 0;  // 0: one per core
+  std::string csv;
+  bool resume = false;
+  std::string plot;
+  std::string plan;
+  std::string parts;
+};
+int sweepCommand(const SweepCommandOptions& options, LabConsole& console);
+
+struct MergeOptions {
+  std::vector<std::string> parts;
+  std::string output;
+  std::optional<uint32_t> runs;
+};
+int mergeCommand(const MergeOptions& options, LabConsole& console);
+
+struct PlotOptions {
+  std::string table;
+  std::string output;
+};
+int plotCommand(const PlotOptions& options, LabConsole& console);
+
+// `text` as a seed, 0 to 4294967295; a UsageError otherwise.
+uint32_t seedOption(const std::string& text);
+// The seed from the clock, told on the console.
+uint32_t seedFromClock(LabConsole& console, const char* what);
+
+}  // namespace hunters

@@ -1,0 +1,145 @@
+// hunters-lab sweep: many runs on threads into one table, or a plan of command
+// lines for other machines.
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <ostream>
+#include <thread>
+
+#include "lab/census_file.h"
+#include "lab/strategy_chart.h"
+#include "lab/sweep_runner.h"
+#include "os/files.h"
+#include "os/programs.h"
+#include "os/signals.h"
+#include "output/diagnostics.h"
+#include "programs/hunters-lab/lab_commands.h"
+
+namespace hunters {
+
+namespace {
+
+std::vector<Variation> parseVariations(const std::vector<std::string>& options) {
+  std::vector<Variation> variations;
+  for (const std::string& option : options) {
+    const size_t equals = option.find('=');
+    if (equals == std::string::npos) throw UsageError("--vary " + option + ": not name=LIST");
+    const RunParameter& parameter = parameterNamed(option.substr(0, equals));
+    for (const Variation& earlier : variations) {
+      if (earlier.parameter == &parameter) {
+        throw UsageError(std::string(parameter.name) + " is varied twice");
+      }
+    }
+    try {
+      variations.push_back({&parameter, parseValueList(option.substr(equals + 1))});
+    } catch (const UsageError& error) {
+      throw UsageError("--vary " + option + ": " + error.what());
+    }
+  }
+  return variations;
+}
+
+// `text` quoted for a POSIX shell.
+std::string shellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// One self-contained command line per run, each writing its own part table.
+void writePlan(const SweepPlan& plan, const SweepCommandOptions& options) {
+  const std::filesystem::path planFile = options.plan;
+  const std::filesystem::path parts = std::filesystem::absolute(
+      options.parts.empty() ? planFile.string() + ".parts" : options.parts);
+  std::error_code error;
+  std::filesystem::create_directories(parts, error);
+  if (error || !isWritableDirectory(parts)) {
+    throw UsageError("cannot make the parts directory " + parts.string());
+  }
+  ReplacementFile file(planFile);
+  if (!file.opened()) throw UsageError("cannot write plan " + planFile.string());
+  const std::string program = shellQuoted(currentExecutable("hunters-lab").string());
+  const size_t digits = std::to_string(std::max<uint32_t>(plan.runCount(), 1) - 1).size();
+  std::ostream& out = file.stream();
+  for (uint32_t run = 0; run < plan.runCount(); ++run) {
+    const PlannedRun planned = plan.runAt(run);
+    std::string number = std::to_string(run);
+    number.insert(0, digits - number.size(), '0');
+    out << program << " run --run " << run << " --repetition " << planned.repetition << " --seed "
+        << planned.seed;
+    for (const RunParameter& parameter : NAMED_PARAMETERS) {
+      out << " --set " << parameter.name << '=' << planned.parameters.*parameter.field;
+    }
+    out << " --csv " << shellQuoted((parts / ("run-" + number + ".csv")).string()) << '\n';
+  }
+  if (!file.commit()) throw UsageError("cannot write plan " + planFile.string());
+}
+
+void checkOutputs(const SweepCommandOptions& options) {
+  if (options.plan.empty() && options.csv.empty()) {
+    throw UsageError("sweep needs --csv FILE for its table, or --plan FILE");
+  }
+  if (options.csv == "-")
+    throw UsageError("sweep writes its table to a file, not to standard output");
+  // The table is read back to resume and rewritten in run order at the end.
+  if (!options.csv.empty() && isWrittenInPlace(options.csv)) {
+    throw UsageError("--csv " + options.csv + ": sweep needs a plain file, which it reads back");
+  }
+  const auto checkDirectory = [](const std::string& file, const char* option) {
+    if (file.empty()) return;
+    const std::filesystem::path directory = std::filesystem::path(file).parent_path();
+    if (!isWritableDirectory(directory) || std::filesystem::is_directory(file)) {
+      throw UsageError(std::string(option) + " " + file + ": cannot be written");
+    }
+  };
+  checkDirectory(options.csv, "--csv");
+  checkDirectory(options.plan, "--plan");
+  checkDirectory(options.plot, "--plot");
+  if (!options.plot.empty() && !isChartFileName(options.plot)) {
+    throw UsageError("--plot " + options.plot + ": the chart's file must end in .svg or .png");
+  }
+  if (options.repeat < 1) throw UsageError("--repeat must be 1 or more");
+  if (options.jobs < 0) throw UsageError("--jobs must be 1 or more");
+}
+
+}  // namespace
+
+int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
+  const std::vector<Variation> variations = parseVariations(options.vary);
+  std::vector<const RunParameter*> varied;
+  for (const Variation& variation : variations) varied.push_back(variation.parameter);
+  const RunParameters base = baseParameters(options.parameters, varied);
+  checkOutputs(options);
+  // The bounds do not depend on the seed: check them before one is drawn.
+  SweepPlan(base, variations, options.repeat, 0).check();
+  if (options.resume && options.seed.empty()) {
+    throw UsageError("--resume needs the --seed of the sweep it finishes");
+  }
+  const uint32_t seed = options.seed.empty() ? 0 : seedOption(options.seed);
+  const SweepPlan plan(base, variations, options.repeat,
+                       options.seed.empty() ? seedFromClock(console, "sweep") : seed);
+  if (!options.plan.empty()) {
+    writePlan(plan, options);
+    return exitCode(ExitStatus::Success);
+  }
+
+  SweepOptions run;
+  run.table = options.csv;
+  run.jobs = options.jobs > 0
+                 ? options.jobs
+                 : std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+  run.resume = options.resume;
+  run.progress = console.errorsAreTerminal ? &console.diagnostics.stream() : nullptr;
+  StopOnSignals signals;
+  const SweepOutcome outcome = runSweep(plan, run, [&] { return signals.stopRequested(); });
+  if (outcome.stopped) {
+    console.diagnostics.error("stopped; " + std::to_string(outcome.runsInTable) + " of " +
+                              std::to_string(plan.runCount()) + " runs are in " + options.csv +
+                              " (add --resume to finish them)");
+    return exitCodeOfSignal(signals.signalNumber());
+  }
+  if (!options.plot.empty()) return drawChart(options.csv, options.plot, console.diagnostics);
+  return exitCode(ExitStatus::Success);
+}
+
+}  // namespace hunters

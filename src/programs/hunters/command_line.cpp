@@ -1,0 +1,92 @@
+#include "programs/hunters/command_line.h"
+
+#include "model/random_source.h"
+
+namespace hunters {
+
+namespace {
+
+constexpr std::string_view SEED = "--seed";
+
+CommandLine failure(std::string message) {
+  CommandLine line;
+  line.error = std::move(message) + " (see hunters --help)";
+  return line;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
+  CommandLine line;
+  bool helpSeen = false;
+  bool versionSeen = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--help" || argument == "--version") {
+      bool& seen = argument == "--help" ? helpSeen : versionSeen;
+      if (seen) return failure(std::string(argument) + " given more than once");
+      seen = true;
+      continue;
+    }
+    std::optional<std::string_view> value;
+    if (argument == SEED) {
+      if (i + 1 == arguments.size()) return failure("--seed needs a number from 0 to 4294967295");
+      value = arguments[++i];
+    } else if (argument.starts_with("--seed=")) {
+      value = argument.substr(SEED.size() + 1);
+    } else {
+      return failure("unknown argument '" + std::string(argument) + "'");
+    }
+    if (line.seed) return failure("--seed given more than once");
+    line.seed = parseSeed(*value);
+    if (!line.seed) {
+      return failure("--seed takes a number from 0 to 4294967295, not '" + std::string(*value) +
+                     "'");
+    }
+  }
+  if (helpSeen) {
+    line.action = CommandLine::Action::ShowHelp;
+  } else if (versionSeen) {
+    line.action = CommandLine::Action::ShowVersion;
+  }
+  return line;
+}
+
+std::string_view usageText() {
+  return R"(Usage: hunters [--seed N]
+       hunters --help | --version
+
+Simulates hunters on a grid that attack, share or hoard, and reports how the
+three strategies fare over generations.
+
+The program asks sixteen questions on standard input (world size, hunters,
+food, costs and offsets, vision, power, generations, rounds, delay), then
+draws the world after every round on standard output. Answers may also come
+from a file: hunters < answers.txt
+
+On a terminal the world is redrawn in place, in a frame, with a status line
+under it and a summary at the end; in colour unless NO_COLOR is set or TERM
+is dumb. Redirected to a file or a pipe, standard output holds the maps alone.
+
+Every run writes two files into the current directory, replacing earlier ones:
+  gen_output.dat   the census of strategies at the start and end of every generation
+  log_output.dat   the run log, with every round and every encounter
+
+Options:
+  --seed N     seed the random source with N (0 to 4294967295) instead of the
+               clock: the same seed and answers replay a run exactly
+  --help       show this text and exit
+  --version    show the version and exit
+
+Exit status:
+  0  the run is complete and both files were written
+  1  input ended before all answers were given (no file is touched), a file
+     could not be written, standard output could not be written (closed, or
+     a full disk), or there was not enough memory for the world
+  2  the command line is wrong
+A run ended by a signal (Ctrl-C, SIGTERM) ends as that signal does (the shell
+shows 130 or 143); both files keep every line completed before it.
+)";
+}
+
+}  // namespace hunters

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace hunters {
+
+// What the command line asks of the program.
+struct CommandLine {
+  enum class Action { Run, ShowHelp, ShowVersion };
+  Action action = Action::Run;
+  // The seed given with --seed; without it the clock seeds the run.
+  std::optional<uint32_t> seed;
+  // Set when the command line is wrong: one line naming the problem.
+  std::string error;
+};
+
+// Reads the arguments after the program's name. Any argument but --help,
+// --version and --seed N (or --seed=N), a seed that is not a whole number from
+// 0 to 4294967295, or an option given twice is an error.
+CommandLine parseCommandLine(std::span<const std::string_view> arguments);
+
+// The text of --help.
+std::string_view usageText();
+
+}  // namespace hunters

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+
+#include "model/run_parameters.h"
+#include "output/diagnostics.h"
+
+namespace hunters {
+
+// Asks the sixteen run parameters on `out`, reading the answers from `in`, and
+// repeats a prompt until its answer is an integer inside the prompt's bounds.
+// Returns nothing when `in` ends (or fails for good) before the last answer.
+std::optional<RunParameters> askRunParameters(std::istream& in, std::ostream& out);
+
+// The dialogue; when input ends before it is done, ends the prompt's line on
+// `out`, says so through `diagnostics` and gives nothing.
+std::optional<RunParameters> askOrExplain(std::istream& in, std::ostream& out,
+                                          Diagnostics& diagnostics);
+
+}  // namespace hunters

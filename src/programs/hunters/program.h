@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+
+#include "model/run_parameters.h"
+#include "output/console_map.h"
+#include "output/diagnostics.h"
+
+namespace hunters {
+
+// The whole program once its command line is read: the dialogue on `in` and
+// `console`, then a run seeded with `seed`. Fails when input ended during the
+// dialogue, in which case no output file is touched, and when the console could
+// not be written, after a warning.
+ExitStatus runProgram(std::istream& in, Console& console, Diagnostics& diagnostics,
+                      const std::filesystem::path& outputDirectory, uint32_t seed);
+
+// A run with the program's three outputs: the map on `console`, the report and
+// the log in `outputDirectory`. Succeeds when both files were written whole;
+// otherwise fails, after a warning for each file that was not.
+ExitStatus runWithStandardOutputs(const RunParameters& parameters, uint32_t seed, Console& console,
+                                  Diagnostics& diagnostics,
+                                  const std::filesystem::path& outputDirectory);
+
+// `status`, or a failure after a warning when something written to `out`
+// (standard output: closed, a full disk) did not arrive.
+ExitStatus withOutputChecked(ExitStatus status, std::ostream& out, Diagnostics& diagnostics);
+
+}  // namespace hunters
