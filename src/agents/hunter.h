@@ -38,7 +38,6 @@ class Hunter {
   }
   int32_t getPower() const { return power; }
   void setPower(int32_t value) { power = value; }
-  void setId(int32_t value) { id = value; }
   int32_t getFood() const { return food; }
   void setFood(int32_t value) { food = value; }
   int32_t getAttackCost() const { return attackCost; }
@@ -114,9 +113,6 @@ class Hunter {
   // one, or at random. Requires: alive, and its cell in `grid` holds its id.
   void move(Grid& grid, RandomSource& random);
 
-  // The worth of square (cx, cy) to this hunter's vision scan.
-  int32_t scoreCell(const Grid& grid, int32_t cx, int32_t cy) const;
-
   // Takes every food cell next to the hunter, `amount` food each, and empties it.
   void eat(Grid& grid, int32_t amount);
 
@@ -148,7 +144,6 @@ class Hunter {
   bool alive = false;
   int32_t x = 0;
   int32_t y = 0;
-  int32_t id = 0;
   int32_t visionRange = 1;
   int32_t consumption = 0;
   std::unique_ptr<uint8_t[]> met;

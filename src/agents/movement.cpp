@@ -65,7 +65,8 @@ int32_t worthOfHunter(const Hunter& looker) {
 
 // What each line is worth to a hunter looking from (x, y) with vision `range`,
 // by direction code: the food and the hunters on the range - 1 squares out,
-// cut at the edge of the grid, scored as scoreCell scores each square.
+// cut at the edge of the grid: food is worth SCORE_FOOD to everyone, a
+// hunter what it is worth to the looker.
 std::array<int32_t, 4> lineSums(const Grid& grid, int32_t x, int32_t y, int32_t range,
                                 int32_t hunterWorth) {
   const WorldShape shape = grid.shape();
@@ -82,12 +83,6 @@ std::array<int32_t, 4> lineSums(const Grid& grid, int32_t x, int32_t y, int32_t 
 }
 
 }  // namespace
-
-int32_t Hunter::scoreCell(const Grid& grid, int32_t cx, int32_t cy) const {
-  const int32_t cell = grid[grid.shape().cellOf(cx, cy)];
-  if (cell == CELL_FOOD) return SCORE_FOOD;
-  return cell == CELL_EMPTY ? 0 : worthOfHunter(*this);
-}
 
 void Hunter::move(Grid& grid, RandomSource& random) {
   const uint32_t allowed = allowedDirections(grid, x, y);

@@ -10,28 +10,42 @@
 #include <string_view>
 #include <vector>
 
+#include "model/parameter_table.h"
+#include "output/census_columns.h"
+
 namespace hunters {
 
 // Reading census tables back: for resuming a sweep, merging parts and plotting.
 
-// Column positions in a census row.
-enum TableColumn : int {
-  COLUMN_RUN = 0,
-  COLUMN_REPETITION = 1,
-  COLUMN_SEED = 2,
-  COLUMN_FIRST_PARAMETER = 3,  // the fifteen parameters, in dialogue order
-  COLUMN_GENERATIONS = 16,
-  COLUMN_GENERATION = 18,
-  COLUMN_END_ATTACKING_ALIVE = 22,
-  COLUMN_END_SHARING_ALIVE = 24,
-  COLUMN_END_HOARDING_ALIVE = 26,
-  COLUMN_SURVIVAL_RATE = 32,
-};
-constexpr int RUN_COLUMN_COUNT = 18;  // run, repetition, seed and the parameters
+// Column positions in a census row: run, repetition and seed, the fifteen
+// parameters in dialogue order, then the census columns; worked out from the
+// two lists, so that they follow any change to either.
+constexpr int COLUMN_RUN = 0;
+constexpr int COLUMN_REPETITION = 1;
+constexpr int COLUMN_SEED = 2;
+constexpr int COLUMN_FIRST_PARAMETER = 3;
+constexpr int RUN_COLUMN_COUNT = COLUMN_FIRST_PARAMETER + static_cast<int>(NAMED_PARAMETERS.size());
+
+constexpr int parameterColumn(std::string_view name) {
+  return COLUMN_FIRST_PARAMETER + static_cast<int>(findParameter(name) - NAMED_PARAMETERS.data());
+}
+constexpr int censusColumn(std::string_view name) {
+  return RUN_COLUMN_COUNT + censusColumnIndex(name);
+}
+
+constexpr int COLUMN_GENERATIONS = parameterColumn("generations");
+constexpr int COLUMN_GENERATION = censusColumn("generation");
+constexpr int COLUMN_END_ATTACKING_ALIVE = censusColumn("end_attacking_alive");
+constexpr int COLUMN_END_SHARING_ALIVE = censusColumn("end_sharing_alive");
+constexpr int COLUMN_END_HOARDING_ALIVE = censusColumn("end_hoarding_alive");
+constexpr int COLUMN_SURVIVAL_RATE = censusColumn("survival_rate");
+constexpr int COLUMN_COUNT = RUN_COLUMN_COUNT + static_cast<int>(CENSUS_COLUMNS.size());
+// The survival rate is the last column, the only one that is not a whole number.
+static_assert(COLUMN_SURVIVAL_RATE == COLUMN_COUNT - 1);
 
 // One row's numbers: every column but the last is a whole number.
 struct CensusRow {
-  std::array<int64_t, 32> integers{};
+  std::array<int64_t, COLUMN_COUNT - 1> integers{};
   double survivalRate = 0.0;
 
   int64_t operator[](int column) const { return integers[static_cast<size_t>(column)]; }

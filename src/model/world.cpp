@@ -32,7 +32,6 @@ World createWorld(const RunParameters& p, RandomSource& random) {
   for (int32_t i = 0; i < p.hunterCount; ++i) {
     Hunter& hunter = world.hunters[i];
     hunter.setPower(drawPower(p.maxPower, random));
-    hunter.setId(i);
     hunter.setFood(p.startFood);
     hunter.setAlive(true);
     hunter.setAttackScore(0);

@@ -5,25 +5,6 @@
 namespace hunters {
 
 using Source = CensusColumn::Source;
-using Stats = GenerationStats;
-
-const std::array<CensusColumn, 15> CENSUS_COLUMNS{{
-    {"generation", Source::Generation},
-    {"start_attacking", Source::Opening, &Stats::attackingCount},
-    {"start_sharing", Source::Opening, &Stats::sharingCount},
-    {"start_hoarding", Source::Opening, &Stats::hoardingCount},
-    {"end_attacking_alive", Source::Closing, &Stats::attackingAlive},
-    {"end_attacking_dead", Source::Closing, &Stats::attackingDead},
-    {"end_sharing_alive", Source::Closing, &Stats::sharingAlive},
-    {"end_sharing_dead", Source::Closing, &Stats::sharingDead},
-    {"end_hoarding_alive", Source::Closing, &Stats::hoardingAlive},
-    {"end_hoarding_dead", Source::Closing, &Stats::hoardingDead},
-    {"avg_power_attacking", Source::Closing, &Stats::attackingAveragePower},
-    {"avg_power_sharing", Source::Closing, &Stats::sharingAveragePower},
-    {"avg_power_hoarding", Source::Closing, &Stats::hoardingAveragePower},
-    {"avg_power", Source::Closing, &Stats::overallAveragePower},
-    {"survival_rate", Source::SurvivalRate},
-}};
 
 std::string censusValueText(const CensusColumn& column, const GenerationCensus& census) {
   switch (column.source) {

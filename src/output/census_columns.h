@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/census.h"
 
@@ -25,7 +26,34 @@ struct CensusColumn {
   int32_t GenerationStats::*field = nullptr;
 };
 
-extern const std::array<CensusColumn, 15> CENSUS_COLUMNS;
+inline constexpr std::array<CensusColumn, 15> CENSUS_COLUMNS{{
+    {"generation", CensusColumn::Source::Generation},
+    {"start_attacking", CensusColumn::Source::Opening, &GenerationStats::attackingCount},
+    {"start_sharing", CensusColumn::Source::Opening, &GenerationStats::sharingCount},
+    {"start_hoarding", CensusColumn::Source::Opening, &GenerationStats::hoardingCount},
+    {"end_attacking_alive", CensusColumn::Source::Closing, &GenerationStats::attackingAlive},
+    {"end_attacking_dead", CensusColumn::Source::Closing, &GenerationStats::attackingDead},
+    {"end_sharing_alive", CensusColumn::Source::Closing, &GenerationStats::sharingAlive},
+    {"end_sharing_dead", CensusColumn::Source::Closing, &GenerationStats::sharingDead},
+    {"end_hoarding_alive", CensusColumn::Source::Closing, &GenerationStats::hoardingAlive},
+    {"end_hoarding_dead", CensusColumn::Source::Closing, &GenerationStats::hoardingDead},
+    {"avg_power_attacking", CensusColumn::Source::Closing, &GenerationStats::attackingAveragePower},
+    {"avg_power_sharing", CensusColumn::Source::Closing, &GenerationStats::sharingAveragePower},
+    {"avg_power_hoarding", CensusColumn::Source::Closing, &GenerationStats::hoardingAveragePower},
+    {"avg_power", CensusColumn::Source::Closing, &GenerationStats::overallAveragePower},
+    {"survival_rate", CensusColumn::Source::SurvivalRate},
+}};
+
+// The position of the column called `name` among CENSUS_COLUMNS; their count
+// when none is.
+constexpr int censusColumnIndex(std::string_view name) {
+  int index = 0;
+  for (const CensusColumn& column : CENSUS_COLUMNS) {
+    if (name == column.name) break;
+    ++index;
+  }
+  return index;
+}
 
 // The column's value for one generation: integers in decimal, the survival
 // rate in the shortest form that reads back as the same double.

@@ -5,20 +5,14 @@
 
 #include "model/run_parameters.h"
 #include "os/terminal.h"
+#include "output/strategy_styles.h"
 
 namespace hunters {
 
-namespace {
-
-// The symbol of each strategy, in the order of Strategy: an Undecided hunter shows N.
-constexpr std::array<char, 4> STRATEGY_SYMBOLS{'A', 'S', 'H', 'N'};
-
-}  // namespace
-
 char mapSymbol(int32_t cell, std::span<const Hunter> hunters) {
   if (cell == CELL_EMPTY) return ' ';
-  if (cell == CELL_FOOD) return '+';
-  return STRATEGY_SYMBOLS[static_cast<size_t>(hunters[cell].strategy())];
+  if (cell == CELL_FOOD) return FOOD_STYLE.symbol;
+  return STRATEGY_STYLES[static_cast<size_t>(hunters[cell].strategy())].symbol;
 }
 
 void displayMap(std::span<const int32_t> grid, WorldShape shape, std::span<const Hunter> hunters,

@@ -4,23 +4,13 @@
 #include <cctype>
 
 #include "output/console_map.h"
+#include "output/strategy_styles.h"
 
 namespace hunters {
 
 namespace {
 
-// Readable on dark and on light backgrounds: no yellow or cyan, and the
-// hunters in bold, which also lifts blue off a black background.
-constexpr std::array<const char*, 4> STRATEGY_COLOURS{
-    "\x1b[1;31m",  // attacking: red
-    "\x1b[1;34m",  // sharing: blue
-    "\x1b[1;35m",  // hoarding: magenta
-    "\x1b[1m",     // undecided: the terminal's own colour
-};
-constexpr const char* FOOD_COLOUR = "\x1b[32m";
 constexpr const char* PLAIN = "\x1b[0m";
-
-constexpr std::array<char, 4> STRATEGY_LETTERS{'A', 'S', 'H', 'N'};
 
 // The pieces of a frame: corners, the horizontal and the vertical edge.
 struct FramePieces {
@@ -35,9 +25,8 @@ constexpr FramePieces LINE_DRAWING{"┌", "┐", "└", "┘", "─", "│"};
 constexpr FramePieces ASCII_FRAME{"+", "+", "+", "+", "-", "|"};
 
 const char* colourOf(int32_t cell, std::span<const Hunter> hunters) {
-  if (cell == CELL_EMPTY) return nullptr;
-  if (cell == CELL_FOOD) return FOOD_COLOUR;
-  return STRATEGY_COLOURS[static_cast<size_t>(hunters[cell].strategy())];
+  const SquareStyle* style = styleOfCell(cell, hunters.data());
+  return style != nullptr ? style->terminalColour : nullptr;
 }
 
 std::string edge(const char* left, const char* horizontal, const char* right, int32_t width) {
@@ -83,10 +72,10 @@ StatusLines roundStatusWithTotal(const RoundStatus& status, int32_t total,
                         std::to_string(status.round) + " of " + std::to_string(status.roundCount) +
                         " | seed " + std::to_string(status.seed),
                     std::to_string(total) + " alive:"};
-  for (size_t s = 0; s < STRATEGY_LETTERS.size(); ++s) {
+  for (size_t s = 0; s < STRATEGY_STYLES.size(); ++s) {
     lines[1] += s == 0 ? " " : "  ";
-    if (look.colour) lines[1] += STRATEGY_COLOURS[s];
-    lines[1] += STRATEGY_LETTERS[s];
+    if (look.colour) lines[1] += STRATEGY_STYLES[s].terminalColour;
+    lines[1] += STRATEGY_STYLES[s].symbol;
     if (look.colour) lines[1] += PLAIN;
     lines[1] += ' ' + std::to_string(status.living.byStrategy[s]);
   }

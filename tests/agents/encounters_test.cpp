@@ -41,7 +41,6 @@ std::vector<Hunter> makeHunters() {
   std::vector<Hunter> hunters(HUNTER_COUNT);
   for (int32_t id = 0; id < HUNTER_COUNT; ++id) {
     Hunter& hunter = hunters[static_cast<size_t>(id)];
-    hunter.setId(id);
     hunter.setAlive(true);
     hunter.setAttackCost(ATTACK_COST);
     hunter.setAttackOffset(ATTACK_OFFSET);

@@ -32,28 +32,6 @@ constexpr int32_t STAY = 4;
 
 }  // namespace
 
-TEST(Movement, ScoreCellValuesFoodForAllAndHuntersForAttackersAndSharersOnly) {
-  const TextWorld world({"+.1"});
-  struct Case {
-    Scores looker;
-    int32_t food, empty, hunter;
-  };
-  const Case cases[] = {
-      {ATTACK, 5, 0, 4},
-      {SHARE, 5, 0, 4},
-      {HOARD, 5, 0, 0},
-      {UNDECIDED, 5, 0, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.looker));
-    Hunter looker;
-    setScores(looker, c.looker);
-    EXPECT_EQ(looker.scoreCell(world.grid, 0, 0), c.food);
-    EXPECT_EQ(looker.scoreCell(world.grid, 1, 0), c.empty);
-    EXPECT_EQ(looker.scoreCell(world.grid, 2, 0), c.hunter);
-  }
-}
-
 // Each case moves one hunter once. `draws` are the direction codes that the
 // random source must yield (a seed is found for them); exactly that many draws
 // may be taken, none when the list is empty.

@@ -8,14 +8,15 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "model/simulation.h"
+#include "output/answers.h"
 #include "output/terminal_frame.h"
-#include "programs/hunters/dialogue.h"
 #include "support/golden_runs.h"
 #include "support/pseudo_terminal.h"
 #include "support/report_reader.h"
@@ -72,42 +73,53 @@ std::string statusOf(const std::string& frame) {
   return lines.size() < 2 ? "" : lines[lines.size() - 2] + "\n" + lines.back();
 }
 
-// The status lines a run should show, worked out by running it here: the
-// empty world, then every round until nobody is left.
+// "1 hunter", "2 hunters".
+std::string counted(int32_t count, const std::string& thing) {
+  return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+// The status lines a run should show, written out here from the run's own
+// facts (its answers, its seed, who stands on each map), not by the code that
+// draws them: the empty world, then every round until nobody is left.
 class ExpectedStatus final : public RunObserver {
  public:
   std::vector<std::string> lines;
 
   void runStarted(const RunParameters& parameters, uint32_t seed, const World&) override {
     parameters_ = parameters;
-    seed_ = seed;
-    add(emptyWorldStatus(parameters, seed));
+    seed_ = std::to_string(seed);
+    lines.push_back(
+        "The empty world, before generation 1 of " + std::to_string(parameters.generationCount) +
+        " | seed " + seed_ + "\n" + counted(parameters.hunterCount, "hunter") + " and " +
+        counted(parameters.foodCellCount, "food cell") + " are placed as each generation starts");
   }
   void roundEnded(int32_t generation, int32_t round, const World& world) override {
     if (extinctionRound != 0) return;
-    const RoundStatus status{generation,
-                             parameters_.generationCount,
-                             round,
-                             parameters_.roundCount,
-                             countLiving(world.hunters),
-                             seed_};
-    if (status.living.total() == 0) extinctionRound = round;
-    add(roundStatus(status, {false, false}));
+    std::array<int32_t, 4> living{};
+    for (const Hunter& hunter : world.hunters) {
+      if (hunter.isAlive()) ++living[static_cast<size_t>(hunter.strategy())];
+    }
+    const int32_t total = living[0] + living[1] + living[2] + living[3];
+    if (total == 0) extinctionRound = round;
+    lines.push_back("Generation " + std::to_string(generation) + " of " +
+                    std::to_string(parameters_.generationCount) + ", round " +
+                    std::to_string(round) + " of " + std::to_string(parameters_.roundCount) +
+                    " | seed " + seed_ + "\n" + std::to_string(total) + " alive: A " +
+                    std::to_string(living[0]) + "  S " + std::to_string(living[1]) + "  H " +
+                    std::to_string(living[2]) + "  N " + std::to_string(living[3]));
   }
   int32_t extinctionRound = 0;
 
  private:
-  void add(const StatusLines& status) { lines.push_back(status[0] + "\n" + status[1]); }
-
   RunParameters parameters_;
-  uint32_t seed_ = 0;
+  std::string seed_;
 };
 
 ExpectedStatus expectedStatus(const GoldenRun& golden) {
   std::istringstream in(golden.answers);
   std::ostringstream prompts;
   ExpectedStatus expected;
-  runSimulation(*askRunParameters(in, prompts), golden.seed, expected);
+  runSimulation(readAnswers(in, prompts).parameters, golden.seed, expected);
   return expected;
 }
 

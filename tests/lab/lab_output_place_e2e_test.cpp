@@ -120,4 +120,29 @@ TEST_F(LabOutputPlace, ASweepRefusesAPipeForItsTable) {
   EXPECT_TRUE(pipeIsStillAPipe());
 }
 
+TEST_F(LabOutputPlace, OutputsThatFailAfterTheRunEndInOneAndSpeakAsTheLab) {
+  // A directory where the report should be: the files' warnings, as the lab's.
+  fs::create_directory(work() / "files");
+  fs::create_directory(work() / "files" / "gen_output.dat");
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const std::vector<Case> cases{
+      {"a table on a full disk", run({"--csv", "/dev/full"}),
+       "hunters-lab: could not write table /dev/full\n"},
+      {"a page on a full disk", run({"--html", "/dev/full"}),
+       "hunters-lab: cannot write page /dev/full: Input/output error\n"},
+      {"an unopenable report", run({"--files", "files"}),
+       "hunters-lab: warning: could not open gen_output.dat for writing\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Finished finished = runLab(c.arguments, work());
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.errors, c.error);
+  }
+}
+
 }  // namespace hunters

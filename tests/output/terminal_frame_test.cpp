@@ -154,11 +154,11 @@ TEST(TerminalFrame, SizeNeededHoldsTheFrameTheWidestStatusAndTheCursorLine) {
   const std::string lastRound =
       "Generation 2000000 of 2000000, round 1000000 of 1000000 | seed 4294967295";
   EXPECT_EQ(sizeNeeded(long_, 4294967295u).columns, static_cast<int32_t>(lastRound.size()));
-  // Every status line the run can show fits.
+  // Every status line the run can show fits in the width of the empty world's line.
   for (int32_t a = 0; a <= 20; a += 5) {
     const RoundStatus status{100, 100, 7, 7, {{a, 20 - a, 0, 0}}, 1};
     for (const std::string& line : roundStatus(status, {true, true})) {
-      EXPECT_LE(visibleWidth(line), sizeNeeded(small, 1).columns) << line;
+      EXPECT_LE(visibleWidth(line), static_cast<int32_t>(emptyWorld.size())) << line;
     }
   }
 }

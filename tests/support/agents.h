@@ -88,7 +88,6 @@ struct TextWorld {
         const int32_t cell = grid[shape().cellOf(x, y)];
         if (cell < 0) continue;
         Hunter& hunter = hunters[static_cast<size_t>(cell)];
-        hunter.setId(cell);
         hunter.setPosition(x, y);
         hunter.setAlive(true);
       }

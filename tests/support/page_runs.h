@@ -7,8 +7,8 @@
 #include <string>
 
 #include "model/simulation.h"
+#include "output/answers.h"
 #include "page/run_recorder.h"
-#include "programs/hunters/dialogue.h"
 #include "support/golden_runs.h"
 
 namespace hunters {
@@ -17,9 +17,9 @@ namespace hunters {
 inline RunParameters parametersAnswered(const std::string& answers) {
   std::istringstream in(answers);
   std::ostringstream prompts;
-  const std::optional<RunParameters> parameters = askRunParameters(in, prompts);
-  if (!parameters) ADD_FAILURE() << "the answers end too soon: " << answers;
-  return parameters.value_or(RunParameters{});
+  const Answers read = readAnswers(in, prompts);
+  if (read.unanswered != nullptr) ADD_FAILURE() << "the answers end too soon: " << answers;
+  return read.parameters;
 }
 
 // The record of a golden run, run again.

@@ -1,7 +1,6 @@
 // hunters-lab sweep: many runs on threads into one table, or a plan of command
 // lines for other machines.
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <ostream>
 #include <thread>
