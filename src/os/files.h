@@ -18,6 +18,11 @@ bool isWrittenInPlace(const std::filesystem::path& path);
 // True when files can be created in `directory` (empty: the current one).
 bool isWritableDirectory(const std::filesystem::path& directory);
 
+// Creates the new empty file `path`, with the permissions a new file gets
+// there; false, with `error` set, when it cannot or when something (a file, a
+// link) is there already.
+bool createNewFile(const std::filesystem::path& path, std::error_code& error);
+
 // Creates a new empty file with a random name of its own in the directory of
 // `target`, exclusively (never through a file or a link already there), with
 // the permissions a new file gets there. Returns nothing, and sets `error`,

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <random>
 
 #include "os/environment.h"
 #include "os/files.h"
@@ -25,6 +26,23 @@ bool isWrittenInPlace(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   return !error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
+}
+
+std::optional<fs::path> createFileBeside(const fs::path& target, std::error_code& error) {
+  std::random_device entropy;
+  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  // A hidden name with a random part: no two writers, nor a reader, take it for the file.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    // Built by appending: GCC 12 warns falsely about "." + std::string(...).
+    std::string name = ".";
+    name.append(target.filename().string()).append(1, '.');
+    name.append(std::to_string(entropy())).append(".tmp");
+    const fs::path candidate = directory / name;
+    error.clear();
+    if (createNewFile(candidate, error)) return candidate;
+    if (error != std::errc::file_exists) break;
+  }
+  return std::nullopt;
 }
 
 namespace {

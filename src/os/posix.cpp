@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <random>
 #include <thread>
 
 #include "os/files.h"
@@ -181,26 +180,12 @@ bool isWritableDirectory(const fs::path& directory) {
   return fs::is_directory(where, error) && access(where.c_str(), W_OK | X_OK) == 0;
 }
 
-std::optional<fs::path> createFileBeside(const fs::path& target, std::error_code& error) {
-  std::random_device entropy;
-  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  // A hidden name with a random part: no two writers, nor a reader, take it for the file.
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    // Built by appending: GCC 12 warns falsely about "." + std::string(...).
-    std::string name = ".";
-    name.append(target.filename().string()).append(1, '.');
-    name.append(std::to_string(entropy())).append(".tmp");
-    const fs::path candidate = directory / name;
-    const int descriptor =
-        open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (descriptor >= 0) {
-      close(descriptor);
-      return candidate;
-    }
-    if (errno != EEXIST) break;
-  }
+bool createNewFile(const fs::path& path, std::error_code& error) {
+  const int descriptor =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (descriptor >= 0) return close(descriptor) == 0;
   error = std::error_code(errno, std::generic_category());
-  return std::nullopt;
+  return false;
 }
 
 ScratchDirectory::ScratchDirectory() {

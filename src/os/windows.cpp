@@ -251,26 +251,12 @@ bool isWritableDirectory(const fs::path& directory) {
   return true;
 }
 
-std::optional<fs::path> createFileBeside(const fs::path& target, std::error_code& error) {
-  std::random_device entropy;
-  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  // A name with a random part: no two writers, nor a reader, take it for the file.
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    // Built by appending: GCC 12 warns falsely about "." + std::string(...).
-    std::string name = ".";
-    name.append(target.filename().string()).append(1, '.');
-    name.append(std::to_string(entropy())).append(".tmp");
-    const fs::path candidate = directory / name;
-    const int descriptor =
-        _wopen(candidate.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (descriptor >= 0) {
-      _close(descriptor);
-      return candidate;
-    }
-    if (errno != EEXIST) break;
-  }
+bool createNewFile(const fs::path& path, std::error_code& error) {
+  const int descriptor =
+      _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (descriptor >= 0) return _close(descriptor) == 0;
   error = std::error_code(errno, std::generic_category());
-  return std::nullopt;
+  return false;
 }
 
 ScratchDirectory::ScratchDirectory() {

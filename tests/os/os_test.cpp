@@ -205,4 +205,61 @@ TEST(WritableDirectory, IsAnExistingDirectoryAndLeavesNothingBehind) {
   EXPECT_EQ(left, std::vector<std::string>{"file.txt"});
 }
 
+TEST(ReplacementFile, ReplacesItsPlaceWholeOnlyWhenCommitted) {
+  TemporaryDirectory work;
+  const std::filesystem::path target = work.path() / "table.csv";
+  writeFile(target, "earlier\n");
+  {
+    ReplacementFile file(target);
+    ASSERT_TRUE(file.opened());
+    file.stream() << "half";
+    EXPECT_EQ(readFile(target), "earlier\n") << "the place is untouched while it is written";
+  }
+  EXPECT_EQ(readFile(target), "earlier\n") << "without commit nothing changes";
+  {
+    ReplacementFile file(target);
+    file.stream() << "whole\n";
+    EXPECT_TRUE(file.commit());
+    EXPECT_FALSE(file.error());
+  }
+  EXPECT_EQ(readFile(target), "whole\n");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(work.path())) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"table.csv"}) << "no new file is left beside it";
+}
+
+TEST(ReplacementFile, SaysWhyWhenItsDirectoryIsMissing) {
+  TemporaryDirectory work;
+  ReplacementFile file(work.path() / "absent" / "table.csv");
+  EXPECT_FALSE(file.opened());
+  EXPECT_FALSE(file.commit());
+  EXPECT_TRUE(file.error());
+}
+
+#ifndef _WIN32
+TEST(ReplacementFile, FollowsALinkAndWritesADeviceInPlace) {
+  TemporaryDirectory work;
+  std::filesystem::create_directory(work.path() / "results");
+  const std::filesystem::path real = work.path() / "results" / "latest.csv";
+  const std::filesystem::path link = work.path() / "table.csv";
+  writeFile(real, "earlier\n");
+  std::filesystem::create_symlink(real, link);
+  {
+    ReplacementFile file(link);
+    file.stream() << "whole\n";
+    ASSERT_TRUE(file.commit());
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link stays a link";
+  EXPECT_EQ(readFile(real), "whole\n");
+
+  ReplacementFile device("/dev/null");
+  ASSERT_TRUE(device.opened());
+  device.stream() << "anything";
+  EXPECT_TRUE(device.commit());
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+#endif
+
 }  // namespace hunters
