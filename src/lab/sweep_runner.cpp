@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
-#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -24,14 +23,18 @@ std::string planned(const PlannedRun& run) {
   return runColumnsText({run.run, run.repetition}, run.seed, run.parameters);
 }
 
-// Writes the table anew with only `blocks`, in the order given.
-void rewriteTable(const std::filesystem::path& table, const std::vector<SourcedBlock>& blocks) {
+// Writes the table anew with only `blocks`, in the order given; false when it
+// could not.
+bool rewriteTable(const std::filesystem::path& table, const std::vector<SourcedBlock>& blocks) {
   ReplacementFile replacement(table);
   std::ostream& out = replacement.stream();
   out << CENSUS_HEADER << '\n';
-  if (!replacement.opened() || !copyBlocks({table}, blocks, out) || !replacement.commit()) {
-    throw UsageError("cannot write table " + table.string());
-  }
+  return replacement.opened() && copyBlocks({table}, blocks, out) && replacement.commit();
+}
+
+// The table as it must be before any run starts, or a UsageError.
+void startTable(const std::filesystem::path& table, const std::vector<SourcedBlock>& blocks) {
+  if (!rewriteTable(table, blocks)) throw UsageError("cannot write table " + table.string());
 }
 
 // The runs the table already holds whole, after checking that they are this
@@ -58,7 +61,7 @@ std::vector<bool> keepFinishedRuns(const SweepPlan& plan, const std::filesystem:
     kept.push_back({0, byRun[run]});
     done[run] = true;
   }
-  rewriteTable(table, kept);
+  startTable(table, kept);
   return done;
 }
 
@@ -120,7 +123,8 @@ class SweepJobs {
   bool writeFailed_ = false;
 };
 
-// Rewrites a finished table in run order; a UsageError if a run is not in it whole.
+// Rewrites a finished table in run order; a RunFailure, once every run is made,
+// if one is not in it whole or the table cannot be written.
 void sortTable(const SweepPlan& plan, const std::filesystem::path& table) {
   const TableScan scan = scanTableFile(table);
   std::vector<const RunBlock*> byRun(plan.runCount(), nullptr);
@@ -130,11 +134,11 @@ void sortTable(const SweepPlan& plan, const std::filesystem::path& table) {
   std::vector<SourcedBlock> ordered;
   for (uint32_t run = 0; run < plan.runCount(); ++run) {
     if (byRun[run] == nullptr) {
-      throw UsageError("run " + std::to_string(run) + " is missing from " + table.string());
+      throw RunFailure("run " + std::to_string(run) + " is missing from " + table.string());
     }
     ordered.push_back({0, byRun[run]});
   }
-  rewriteTable(table, ordered);
+  if (!rewriteTable(table, ordered)) throw RunFailure("cannot write table " + table.string());
 }
 
 }  // namespace
@@ -145,7 +149,7 @@ SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
   if (options.resume) {
     done = keepFinishedRuns(plan, options.table);
   } else {
-    rewriteTable(options.table, {});
+    startTable(options.table, {});
   }
   std::vector<uint32_t> pending;
   for (uint32_t run = 0; run < plan.runCount(); ++run) {
@@ -164,7 +168,7 @@ SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
   bar.finish();
   table.close();
   if (jobs.writeFailed() || table.fail()) {
-    throw std::runtime_error("could not write every row to " + options.table.string());
+    throw RunFailure("could not write every row to " + options.table.string());
   }
 
   SweepOutcome outcome{alreadyDone + jobs.added(), false};

@@ -28,8 +28,9 @@ struct SweepOutcome {
 // runs; once every run is in, the table is rewritten in run order, which gives
 // the same bytes whatever the number of jobs. `stopRequested` is asked between
 // runs and between generations: once it says yes, runs in progress are
-// abandoned and the table keeps the runs that finished. A UsageError when the
-// table cannot be written, or when resuming a table of another sweep.
+// abandoned and the table keeps the runs that finished. A UsageError, before
+// any run, when the table cannot be written or holds another sweep's runs; a
+// RunFailure when writing it fails once the runs have started.
 SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
                       const std::function<bool()>& stopRequested);
 

@@ -17,6 +17,7 @@
 #include "model/simulation.h"
 #include "output/answers.h"
 #include "output/terminal_frame.h"
+#include "support/escape_codes.h"
 #include "support/golden_runs.h"
 #include "support/pseudo_terminal.h"
 #include "support/report_reader.h"
@@ -28,32 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::seconds;
-
-const std::string HIDE_CURSOR = "\x1b[?25l";
-const std::string SHOW_CURSOR = "\x1b[?25h";
-const std::string CLEAR_SCREEN = "\x1b[2J";
-const std::string CURSOR_HOME = "\x1b[H";
-const std::string CLEAR_BELOW = "\x1b[J";
-
-size_t occurrences(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
-// What a person reads: `shown` without escape sequences and carriage returns.
-std::string plain(const std::string& shown) {
-  std::string text;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    if (shown[i] == '\x1b' && i + 1 < shown.size() && shown[i + 1] == '[') {
-      i += 2;
-      while (i < shown.size() && (shown[i] < '@' || shown[i] > '~')) ++i;
-    } else if (shown[i] != '\r') {
-      text += shown[i];
-    }
-  }
-  return text;
-}
 
 // The frames drawn: what lies between each cursor-home and the clear below it.
 std::vector<std::string> framesIn(const std::string& shown) {

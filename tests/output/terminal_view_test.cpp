@@ -6,22 +6,12 @@
 #include <string>
 
 #include "model/simulation.h"
+#include "support/escape_codes.h"
 #include "support/run_parameters.h"
 
 namespace hunters {
 
 namespace {
-
-const std::string HIDE_CURSOR = "\x1b[?25l";
-const std::string SHOW_CURSOR = "\x1b[?25h";
-const std::string CLEAR_SCREEN = "\x1b[2J";
-const std::string CURSOR_HOME = "\x1b[H";
-
-size_t occurrences(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 // A whole run shown by a view on a terminal of `size`, then its summary.
 std::string watch(const RunParameters& parameters, TerminalSize size, uint32_t seed = 5) {

@@ -11,6 +11,7 @@
 
 #include "model/parameter_table.h"
 #include "output/answers.h"
+#include "support/escape_codes.h"
 
 namespace hunters {
 
@@ -38,14 +39,6 @@ const std::array<std::string, 16> PROMPTS{
 // A valid answer for every prompt: a 20 × 20 world.
 const std::array<std::string, 16> GOOD_ANSWERS{"20", "20", "10", "5", "3", "10", "1", "2",
                                                "1",  "0",  "-1", "4", "9", "2",  "3", "0"};
-
-size_t occurrences(const std::string& text, const std::string& piece) {
-  size_t count = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 struct Transcript {
   std::optional<RunParameters> parameters;
