@@ -1,4 +1,6 @@
 // The calls that the standard library makes alike on every side.
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +9,7 @@
 
 #include "os/environment.h"
 #include "os/files.h"
+#include "os/terminal.h"
 
 namespace hunters {
 
@@ -16,6 +19,37 @@ std::optional<std::string> environmentVariable(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) return std::nullopt;
   return std::string(value);
+}
+
+namespace {
+
+bool isUtf8(std::string value) {
+  std::transform(value.begin(), value.end(), value.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return value.find("utf-8") != std::string::npos || value.find("utf8") != std::string::npos;
+}
+
+}  // namespace
+
+bool colourWanted(const std::optional<std::string>& noColor,
+                  const std::optional<std::string>& term) {
+  if (noColor && !noColor->empty()) return false;
+  return !(term && *term == "dumb");
+}
+
+bool lineDrawingWanted(const std::optional<std::string>& lcAll,
+                       const std::optional<std::string>& lcCtype,
+                       const std::optional<std::string>& lang) {
+  for (const std::optional<std::string>* setting : {&lcAll, &lcCtype, &lang}) {
+    if (*setting && !(*setting)->empty()) return isUtf8(**setting);
+  }
+  return false;
+}
+
+TerminalLook terminalLook() {
+  return {colourWanted(environmentVariable("NO_COLOR"), environmentVariable("TERM")),
+          lineDrawingWanted(environmentVariable("LC_ALL"), environmentVariable("LC_CTYPE"),
+                            environmentVariable("LANG"))};
 }
 
 std::string lastFailureReason() { return std::strerror(errno); }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace hunters {
 
@@ -24,6 +25,27 @@ struct TerminalSize {
 
 // The size of the terminal on standard output; nothing when it cannot be told.
 std::optional<TerminalSize> standardOutputTerminalSize();
+
+// How the terminal shows things.
+struct TerminalLook {
+  bool colour = false;
+  // Box-drawing characters for the frame (a UTF-8 terminal) rather than + - |.
+  bool lineDrawing = false;
+};
+
+// The look that the environment asks for (NO_COLOR, TERM, the locale).
+TerminalLook terminalLook();
+
+// Colour is wanted unless NO_COLOR is set to anything but the empty string, or
+// the terminal says it is dumb.
+bool colourWanted(const std::optional<std::string>& noColor,
+                  const std::optional<std::string>& term);
+
+// The frame may be drawn with box-drawing characters when the locale's
+// character set, from the first of LC_ALL, LC_CTYPE and LANG that is set, is UTF-8.
+bool lineDrawingWanted(const std::optional<std::string>& lcAll,
+                       const std::optional<std::string>& lcCtype,
+                       const std::optional<std::string>& lang);
 
 // Suspends the program for `milliseconds`; returns at once for 0 or less.
 void pauseFor(int32_t milliseconds);

@@ -55,12 +55,6 @@ std::string framedRow(const World& world, int32_t y, const TerminalLook& look,
   return line + pieces.vertical;
 }
 
-bool isUtf8(std::string value) {
-  std::transform(value.begin(), value.end(), value.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return value.find("utf-8") != std::string::npos || value.find("utf8") != std::string::npos;
-}
-
 std::string counted(int32_t count, const char* thing) {
   return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
 }
@@ -87,21 +81,6 @@ int32_t widest(const StatusLines& lines) {
 }
 
 }  // namespace
-
-bool colourWanted(const std::optional<std::string>& noColor,
-                  const std::optional<std::string>& term) {
-  if (noColor && !noColor->empty()) return false;
-  return !(term && *term == "dumb");
-}
-
-bool lineDrawingWanted(const std::optional<std::string>& lcAll,
-                       const std::optional<std::string>& lcCtype,
-                       const std::optional<std::string>& lang) {
-  for (const std::optional<std::string>* setting : {&lcAll, &lcCtype, &lang}) {
-    if (*setting && !(*setting)->empty()) return isUtf8(**setting);
-  }
-  return false;
-}
 
 LivingCounts countLiving(std::span<const Hunter> hunters) {
   LivingCounts counts;

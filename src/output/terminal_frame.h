@@ -18,24 +18,6 @@ namespace hunters {
 // and a status line under it. Everything here only builds text; the view
 // decides when it goes out.
 
-// How the terminal shows things.
-struct TerminalLook {
-  bool colour = false;
-  // Box-drawing characters for the frame (a UTF-8 terminal) rather than + - |.
-  bool lineDrawing = false;
-};
-
-// Colour is wanted unless NO_COLOR is set to anything but the empty string, or
-// the terminal says it is dumb.
-bool colourWanted(const std::optional<std::string>& noColor,
-                  const std::optional<std::string>& term);
-
-// The frame may be drawn with box-drawing characters when the locale's
-// character set, from the first of LC_ALL, LC_CTYPE and LANG that is set, is UTF-8.
-bool lineDrawingWanted(const std::optional<std::string>& lcAll,
-                       const std::optional<std::string>& lcCtype,
-                       const std::optional<std::string>& lang);
-
 // Living hunters by strategy, indexed by Strategy: attacking, sharing,
 // hoarding, undecided (the N of the map).
 struct LivingCounts {

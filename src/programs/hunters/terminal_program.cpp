@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "model/simulation.h"
-#include "os/environment.h"
 #include "output/generation_report.h"
 #include "output/output_files.h"
 #include "output/run_log.h"
@@ -67,9 +66,7 @@ class UnopenedFilesHold final : public RunObserver {
 TerminalSettings currentTerminalSettings() {
   TerminalSettings terminal;
   terminal.size = standardOutputTerminalSize().value_or(ASSUMED_SIZE);
-  terminal.look.colour = colourWanted(environmentVariable("NO_COLOR"), environmentVariable("TERM"));
-  terminal.look.lineDrawing = lineDrawingWanted(
-      environmentVariable("LC_ALL"), environmentVariable("LC_CTYPE"), environmentVariable("LANG"));
+  terminal.look = terminalLook();
   terminal.inputIsTerminal = isTerminal(StandardStream::Input);
   return terminal;
 }
