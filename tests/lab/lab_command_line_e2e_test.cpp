@@ -126,6 +126,19 @@ TEST(LabCommandLine, BadInputIsOneLineAndStatusTwoBeforeAnyRun) {
   }
 }
 
+TEST(LabCommandLine, ARefusedRunLeavesAnEarlierTableAsItWas) {
+  TemporaryDirectory root;
+  const std::filesystem::path work = root.path() / "work";
+  std::filesystem::create_directory(work);
+  writeFile(work / "answers.txt", answersWithout(0));
+  writeFile(work / "table.csv", "an earlier table\n");
+  const Finished finished =
+      runLab({"run", "--answers", "answers.txt", "--seed", "x", "--csv", "table.csv"}, work);
+  EXPECT_EQ(finished.status, 2);
+  EXPECT_EQ(readFile(work / "table.csv"), "an earlier table\n");
+  EXPECT_EQ(filesIn(work), (std::vector<std::string>{"answers.txt", "table.csv"}));
+}
+
 TEST(LabCommandLine, EveryCommandHasHelp) {
   TemporaryDirectory root;
   const std::filesystem::path work = root.path() / "work";

@@ -111,10 +111,12 @@ int runCommand(const RunOptions& options, LabConsole& console) {
     throw UsageError("--files " + options.files + ": not a directory this program can write in");
   }
   checkPagePlace(options.html);
+  // Every argument is checked before anything is opened.
+  const std::optional<uint32_t> givenSeed =
+      options.seed.empty() ? std::nullopt : std::optional(seedOption(options.seed));
   std::optional<ReplacementFile> table;
   openTable(options.csv, table);
-  const uint32_t seed =
-      options.seed.empty() ? seedFromClock(console, "run") : seedOption(options.seed);
+  const uint32_t seed = givenSeed ? *givenSeed : seedFromClock(console, "run");
 
   RunObservers observers;
   RowSpool rows;
