@@ -16,6 +16,20 @@
 
 namespace hunters {
 
+// Waits at most `limit` for child `pid` to end and returns its raw wait status;
+// nothing if it is still running then, or cannot be waited for.
+inline std::optional<int> waitForChild(pid_t pid, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid) return status;
+    if (ended < 0 && errno != EINTR) return std::nullopt;
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 // Starts the real `hunters` executable in a working directory of its own, with
 // standard input read from one file and standard output and error written to
 // two others, so that a test sees exactly what a user's redirections would.
@@ -73,18 +87,9 @@ class ChildProcess {
   // Waits at most `limit` for the child to end and returns its raw wait status;
   // nothing if it is still running then (a hang), in which case it is killed.
   std::optional<int> waitFor(std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      int status = 0;
-      const pid_t ended = waitpid(pid_, &status, WNOHANG);
-      if (ended == pid_) {
-        reaped_ = true;
-        return status;
-      }
-      if (ended < 0 && errno != EINTR) return std::nullopt;
-      if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    std::optional<int> status = waitForChild(pid_, limit);
+    reaped_ = status.has_value();
+    return status;
   }
 
  private:

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_process.h"
+
 extern char** environ;
 
 namespace hunters {
@@ -168,18 +170,9 @@ class PseudoTerminal {
   }
 
   std::optional<int> wait(std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      int status = 0;
-      const pid_t ended = waitpid(pid_, &status, WNOHANG);
-      if (ended == pid_) {
-        reaped_ = true;
-        return status;
-      }
-      if (ended < 0 && errno != EINTR) return std::nullopt;
-      if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    std::optional<int> status = waitForChild(pid_, limit);
+    reaped_ = status.has_value();
+    return status;
   }
 
   pid_t pid_ = -1;
