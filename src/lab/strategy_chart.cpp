@@ -195,7 +195,7 @@ int drawChart(const std::filesystem::path& table, const std::filesystem::path& o
   const GnuplotOutput drawn = gnuplot->run(gnuplotScript(panels, output));
   if (!drawn.drawn()) {
     diagnostics.error("gnuplot failed to draw " + output.string() +
-                      (drawn.problem.empty() ? "" : ": " + drawn.problem));
+                      (drawn.complaint.empty() ? "" : ": " + drawn.complaint));
     return 1;
   }
   return 0;

@@ -1,6 +1,8 @@
 #include "output/gnuplot.h"
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "os/files.h"
 #include "os/programs.h"
@@ -11,11 +13,42 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string firstLine(const fs::path& file) {
+// gnuplot's complaints: every line it wrote on standard error.
+std::vector<std::string> linesOf(const fs::path& file) {
   std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  return line;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool isCaretLine(const std::string& line) {
+  return line.find('^') != std::string::npos && line.find_first_not_of(" \t^") == std::string::npos;
+}
+
+// `line` without the `"script.gp" line 2: ` that gnuplot puts before a message.
+std::string withoutScriptPlace(const std::string& line) {
+  const size_t place = line.find("\" line ");
+  const size_t colon = line.find(": ", place == std::string::npos ? 0 : place);
+  if (!line.starts_with('"') || place == std::string::npos || colon == std::string::npos) {
+    return line;
+  }
+  return line.substr(colon + 2);
+}
+
+// gnuplot echoes the script line it stopped at, puts a caret under the place,
+// then says what is wrong: what it says, in one line, without the name of the
+// scratch script, which means nothing to the user.
+std::string complaintOf(const std::vector<std::string>& lines) {
+  const auto caret = std::find_if(lines.begin(), lines.end(), isCaretLine);
+  std::string complaint;
+  for (auto line = caret == lines.end() ? lines.begin() : caret + 1; line != lines.end(); ++line) {
+    const std::string said = withoutScriptPlace(*line);
+    const size_t start = said.find_first_not_of(" \t");
+    if (start == std::string::npos) continue;
+    if (!complaint.empty()) complaint += "; ";
+    complaint += said.substr(start);
+  }
+  return complaint;
 }
 
 GnuplotOutput endedAs(GnuplotOutput::Outcome outcome, std::string problem) {
@@ -44,7 +77,12 @@ GnuplotOutput Gnuplot::run(const std::string& script) const {
   std::ofstream(scriptFile, std::ios::binary) << script;
   std::optional<ProgramOutput> ran = runProgram({program_.string(), scriptFile.string()}, errors);
   if (!ran) return endedAs(Outcome::NotStarted, "gnuplot could not be started");
-  if (ran->exitStatus != 0) return endedAs(Outcome::Failed, firstLine(errors));
+  if (ran->exitStatus != 0) {
+    const std::vector<std::string> lines = linesOf(errors);
+    GnuplotOutput result = endedAs(Outcome::Failed, lines.empty() ? "" : lines.front());
+    result.complaint = complaintOf(lines);
+    return result;
+  }
   GnuplotOutput result;
   result.outcome = Outcome::Drawn;
   result.output = std::move(ran->output);

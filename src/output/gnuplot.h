@@ -16,8 +16,12 @@ struct GnuplotOutput {
   enum class Outcome { Drawn, NotStarted, Failed };
   Outcome outcome = Outcome::NotStarted;
   std::string output;
-  // Not started: why, in a line. Failed: gnuplot's first complaint, if any.
+  // Not started: why, in a line. Failed: the first line gnuplot wrote on
+  // standard error, which may be empty.
   std::string problem;
+  // Failed: what gnuplot said, in one line: its messages without the echo of
+  // the script line and the caret under it.
+  std::string complaint;
   bool drawn() const { return outcome == Outcome::Drawn; }
 };
 
