@@ -10,9 +10,8 @@
 namespace hunters {
 
 char mapSymbol(int32_t cell, std::span<const Hunter> hunters) {
-  if (cell == CELL_EMPTY) return ' ';
-  if (cell == CELL_FOOD) return FOOD_STYLE.symbol;
-  return STRATEGY_STYLES[static_cast<size_t>(hunters[cell].strategy())].symbol;
+  const SquareStyle* style = styleOfCell(cell, hunters);
+  return style != nullptr ? style->symbol : ' ';
 }
 
 void displayMap(std::span<const int32_t> grid, WorldShape shape, std::span<const Hunter> hunters,

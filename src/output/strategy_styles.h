@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "agents/hunter.h"
 #include "model/grid.h"
@@ -34,7 +35,7 @@ static_assert(static_cast<size_t>(Strategy::Undecided) == STRATEGY_STYLES.size()
 inline constexpr SquareStyle FOOD_STYLE{"food", '+', "#3f9a3a", "\x1b[32m"};
 
 // The style of what stands on `cell`; null for an empty square.
-inline const SquareStyle* styleOfCell(int32_t cell, const Hunter* hunters) {
+inline const SquareStyle* styleOfCell(int32_t cell, std::span<const Hunter> hunters) {
   if (cell == CELL_EMPTY) return nullptr;
   if (cell == CELL_FOOD) return &FOOD_STYLE;
   return &STRATEGY_STYLES[static_cast<size_t>(hunters[cell].strategy())];

@@ -25,7 +25,7 @@ constexpr FramePieces LINE_DRAWING{"┌", "┐", "└", "┘", "─", "│"};
 constexpr FramePieces ASCII_FRAME{"+", "+", "+", "+", "-", "|"};
 
 const char* colourOf(int32_t cell, std::span<const Hunter> hunters) {
-  const SquareStyle* style = styleOfCell(cell, hunters.data());
+  const SquareStyle* style = styleOfCell(cell, hunters);
   return style != nullptr ? style->terminalColour : nullptr;
 }
 
