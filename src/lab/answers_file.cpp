@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
 
@@ -29,10 +30,21 @@ std::string nameOf(int32_t RunParameters::*field) {
 }  // namespace
 
 RunParameters readAnswersFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in.is_open() || std::filesystem::is_directory(file)) {
+  std::ifstream whole(file);
+  if (!whole.is_open() || std::filesystem::is_directory(file)) {
     throw UsageError("cannot read answers file " + file.string());
   }
+  // Read no more than an answers file can sensibly hold: a device that never
+  // ends (/dev/zero) is refused, not read forever.
+  std::string text(ANSWERS_FILE_LIMIT + 1, '\0');
+  whole.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(whole.gcount()));
+  if (text.size() > ANSWERS_FILE_LIMIT) {
+    throw UsageError("answers file " + file.string() + " is larger than " +
+                     std::to_string(ANSWERS_FILE_LIMIT / 1024) +
+                     " KiB; it holds sixteen answers, one a line");
+  }
+  std::istringstream in(text);
   DiscardingBuffer nowhere;
   std::ostream prompts(&nowhere);
   const Answers answers = readAnswers(in, prompts);

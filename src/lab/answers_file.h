@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 
 #include "model/run_parameters.h"
@@ -10,7 +11,9 @@ namespace hunters {
 // included: the dialogue runs on it with its prompts thrown away. The delay
 // answer must be there, like every other, and is kept but means nothing to the
 // lab. A UsageError when the file cannot be read or ends before the last answer,
-// naming the first parameter left without one.
+// naming the first parameter left without one, or holds more than
+// ANSWERS_FILE_LIMIT bytes.
+constexpr size_t ANSWERS_FILE_LIMIT = 64 * 1024;
 RunParameters readAnswersFile(const std::filesystem::path& file);
 
 }  // namespace hunters

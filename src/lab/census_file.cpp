@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <istream>
 #include <system_error>
@@ -11,17 +12,35 @@
 
 namespace hunters {
 
+namespace {
+
+// Numbers as the table writes them begin with a digit ("nan" and "inf" do
+// not); only a parameter may be negative.
+bool startsWithDigit(const char* at, const char* end) {
+  return at != end && *at >= '0' && *at <= '9';
+}
+
+bool mayBeNegative(size_t column) {
+  return column >= COLUMN_FIRST_PARAMETER && column < RUN_COLUMN_COUNT;
+}
+
+}  // namespace
+
 std::optional<CensusRow> parseCensusRow(std::string_view line) {
   CensusRow row;
   const char* at = line.data();
   const char* end = line.data() + line.size();
   for (size_t column = 0; column < row.integers.size(); ++column) {
+    if (!startsWithDigit(at + (mayBeNegative(column) && at != end && *at == '-'), end)) {
+      return std::nullopt;
+    }
     const auto [stop, error] = std::from_chars(at, end, row.integers[column]);
     if (error != std::errc() || stop == end || *stop != ',') return std::nullopt;
     at = stop + 1;
   }
+  if (!startsWithDigit(at, end)) return std::nullopt;
   const auto [stop, error] = std::from_chars(at, end, row.survivalRate);
-  if (error != std::errc() || stop != end) return std::nullopt;
+  if (error != std::errc() || stop != end || !std::isfinite(row.survivalRate)) return std::nullopt;
   return row;
 }
 
@@ -42,8 +61,8 @@ bool continues(const RunBlock& block, const CensusRow& row, int64_t lastGenerati
 
 }  // namespace
 
-TableScan scanTable(std::istream& table) {
-  TableScan scan;
+TableScanEnd scanTable(std::istream& table, const std::function<void(const RunBlock&)>& visit) {
+  TableScanEnd scan;
   std::string line;
   if (!std::getline(table, line) || table.eof()) return scan;
   scan.headerMatches = line == CENSUS_HEADER;
@@ -51,35 +70,47 @@ TableScan scanTable(std::istream& table) {
   uint64_t offset = line.size() + 1;
   int64_t lineNumber = 1;
   int64_t lastGeneration = 0;
+  std::optional<RunBlock> block;
   while (std::getline(table, line)) {
     ++lineNumber;
     const std::optional<CensusRow> row = table.eof() ? std::nullopt : parseCensusRow(line);
-    if (!row || (*row)[COLUMN_RUN] < 0 || (*row)[COLUMN_RUN] > UINT32_MAX) {
+    if (!row || (*row)[COLUMN_RUN] > UINT32_MAX) {
       scan.firstBadLine = lineNumber;
       break;
     }
     const std::string_view runColumns = std::string_view(line).substr(0, runColumnsLength(line));
-    if (scan.runs.empty() || !continues(scan.runs.back(), *row, lastGeneration, runColumns)) {
+    if (!block || !continues(*block, *row, lastGeneration, runColumns)) {
       if ((*row)[COLUMN_GENERATION] != 1) {
         scan.firstBadLine = lineNumber;
         break;
       }
-      scan.runs.push_back(
-          {static_cast<uint32_t>((*row)[COLUMN_RUN]), offset, 0, std::string(runColumns), false});
+      if (block) visit(*block);
+      block = RunBlock{static_cast<uint32_t>((*row)[COLUMN_RUN]), offset, 0,
+                       std::string(runColumns), false};
     }
-    RunBlock& block = scan.runs.back();
-    block.length += line.size() + 1;
+    block->length += line.size() + 1;
     lastGeneration = (*row)[COLUMN_GENERATION];
-    block.complete = lastGeneration == (*row)[COLUMN_GENERATIONS] || row->survivors() == 0;
+    block->complete = lastGeneration == (*row)[COLUMN_GENERATIONS] || row->survivors() == 0;
     offset += line.size() + 1;
   }
+  if (block) visit(*block);
   return scan;
 }
 
-TableScan scanTableFile(const std::filesystem::path& file) {
+TableScanEnd scanTableFile(const std::filesystem::path& file,
+                           const std::function<void(const RunBlock&)>& visit) {
   std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) throw UsageError("cannot read table " + file.string());
-  return scanTable(in);
+  if (!in.is_open() || std::filesystem::is_directory(file)) {
+    throw UsageError("cannot read table " + file.string());
+  }
+  return scanTable(in, visit);
+}
+
+TableScan scanTable(std::istream& table) {
+  TableScan scan;
+  static_cast<TableScanEnd&>(scan) =
+      scanTable(table, [&](const RunBlock& block) { scan.runs.push_back(block); });
+  return scan;
 }
 
 void forEachCensusRow(const std::filesystem::path& file,
@@ -100,23 +131,25 @@ void forEachCensusRow(const std::filesystem::path& file,
   }
 }
 
-bool copyBlocks(const std::vector<std::filesystem::path>& files,
-                const std::vector<SourcedBlock>& blocks, std::ostream& out) {
-  std::vector<std::ifstream> inputs;
-  for (const std::filesystem::path& file : files) inputs.emplace_back(file, std::ios::binary);
-  // A fixed buffer: a long run's rows are copied piece by piece.
-  std::vector<char> buffer(size_t{1} << 16);
-  for (const SourcedBlock& sourced : blocks) {
-    std::ifstream& in = inputs[sourced.file];
-    in.seekg(static_cast<std::streamoff>(sourced.block->offset));
-    for (uint64_t left = sourced.block->length; left > 0;) {
-      const auto piece = static_cast<std::streamsize>(std::min<uint64_t>(left, buffer.size()));
-      if (!in.read(buffer.data(), piece)) return false;
-      out.write(buffer.data(), piece);
-      left -= static_cast<uint64_t>(piece);
-    }
+BlockCopier::BlockCopier(const std::vector<std::filesystem::path>& files, std::ostream& out)
+    : files_(files), out_(out), buffer_(size_t{1} << 16) {}
+
+bool BlockCopier::copy(uint32_t file, uint64_t offset, uint64_t length) {
+  if (file != open_) {
+    in_.close();
+    in_.clear();
+    in_.open(files_[file], std::ios::binary);
+    open_ = file;
   }
-  return static_cast<bool>(out);
+  in_.seekg(static_cast<std::streamoff>(offset));
+  // A fixed buffer: a long run's rows are copied piece by piece.
+  for (uint64_t left = length; left > 0;) {
+    const auto piece = static_cast<std::streamsize>(std::min<uint64_t>(left, buffer_.size()));
+    if (!in_.read(buffer_.data(), piece)) return false;
+    out_.write(buffer_.data(), piece);
+    left -= static_cast<uint64_t>(piece);
+  }
+  return static_cast<bool>(out_);
 }
 
 }  // namespace hunters

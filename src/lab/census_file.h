@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -56,6 +57,8 @@ struct CensusRow {
 };
 
 // `line` (without its newline) as a census row; nothing if it is not one.
+// Every field is a plain number as the table writes it: whole numbers are
+// digits only, and the survival rate is a finite number that is not negative.
 std::optional<CensusRow> parseCensusRow(std::string_view line);
 
 // Where the rows of one run lie in a table file.
@@ -69,28 +72,44 @@ struct RunBlock {
   bool complete = false;
 };
 
-// The runs of a table in the order they stand in it. Reading stops at the first
-// line that is not a whole census row (an unfinished last line, for one).
-struct TableScan {
+// How reading a table ended. Reading stops at the first line that is not a
+// whole census row (an unfinished last line, for one).
+struct TableScanEnd {
   bool headerMatches = false;
-  std::vector<RunBlock> runs;
   int64_t firstBadLine = 0;  // its number counting the header as 1; 0 when all are rows
 };
 
+// Calls `visit` with the runs of a table one at a time, in the order they
+// stand in it; memory does not grow with the table.
+TableScanEnd scanTable(std::istream& table, const std::function<void(const RunBlock&)>& visit);
+// The same for a file; a UsageError when it cannot be read.
+TableScanEnd scanTableFile(const std::filesystem::path& file,
+                           const std::function<void(const RunBlock&)>& visit);
+
+// Every run of a small table at once.
+struct TableScan : TableScanEnd {
+  std::vector<RunBlock> runs;
+};
 TableScan scanTable(std::istream& table);
-TableScan scanTableFile(const std::filesystem::path& file);
 
 // Calls `visit` for every row of a table with the right header, in order; a
 // UsageError for another header or a line that is not a row.
 void forEachCensusRow(const std::filesystem::path& file,
                       const std::function<void(const CensusRow&)>& visit);
 
-// Copies `blocks` (each from `files[block file index]`) to `out`, in that order.
-struct SourcedBlock {
-  size_t file;
-  const RunBlock* block;
+// Copies runs' rows from their files to `out`, one file open at a time.
+class BlockCopier {
+ public:
+  BlockCopier(const std::vector<std::filesystem::path>& files, std::ostream& out);
+  // False when the file cannot be read or `out` has failed.
+  bool copy(uint32_t file, uint64_t offset, uint64_t length);
+
+ private:
+  const std::vector<std::filesystem::path>& files_;
+  std::ostream& out_;
+  std::ifstream in_;
+  uint32_t open_ = UINT32_MAX;
+  std::vector<char> buffer_;
 };
-bool copyBlocks(const std::vector<std::filesystem::path>& files,
-                const std::vector<SourcedBlock>& blocks, std::ostream& out);
 
 }  // namespace hunters

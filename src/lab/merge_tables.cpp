@@ -1,11 +1,11 @@
 #include "lab/merge_tables.h"
 
-#include <algorithm>
-#include <map>
 #include <string>
 
 #include "lab/census_file.h"
 #include "lab/census_table.h"
+#include "lab/run_list.h"
+#include "lab/run_order.h"
 #include "os/files.h"
 #include "output/diagnostics.h"
 
@@ -13,20 +13,13 @@ namespace hunters {
 
 namespace {
 
-// "runs 3, 7 and 9", at most a few of them named.
-std::string runList(const std::vector<uint32_t>& runs) {
-  constexpr size_t NAMED = 10;
-  std::string text = runs.size() == 1 ? "run " : "runs ";
-  for (size_t i = 0; i < runs.size() && i < NAMED; ++i) {
-    if (i > 0) text += i + 1 == runs.size() ? " and " : ", ";
-    text += std::to_string(runs[i]);
-  }
-  if (runs.size() > NAMED) text += " and " + std::to_string(runs.size() - NAMED) + " more";
-  return text;
-}
-
-TableScan scanPart(const std::filesystem::path& part) {
-  const TableScan scan = scanTableFile(part);
+// Adds the runs of `part` to `order`, after checking that it is a table of whole runs.
+void scanPart(const std::filesystem::path& part, uint32_t file, RunOrder& order) {
+  std::optional<uint32_t> unfinished;
+  const TableScanEnd scan = scanTableFile(part, [&](const RunBlock& block) {
+    if (!block.complete && !unfinished) unfinished = block.run;
+    order.add({block.run, file, block.offset, block.length});
+  });
   if (!scan.headerMatches) {
     throw UsageError("part " + part.string() + " has another header than the census table's");
   }
@@ -34,52 +27,68 @@ TableScan scanPart(const std::filesystem::path& part) {
     throw UsageError("part " + part.string() + " line " + std::to_string(scan.firstBadLine) +
                      " is not a census row");
   }
-  for (const RunBlock& block : scan.runs) {
-    if (!block.complete) {
-      throw UsageError("part " + part.string() + " holds run " + std::to_string(block.run) +
-                       " unfinished");
-    }
+  if (unfinished) {
+    throw UsageError("part " + part.string() + " holds run " + std::to_string(*unfinished) +
+                     " unfinished");
   }
-  return scan;
 }
+
+// What the parts hold, run by run in order: which runs come twice, which are
+// missing, and the highest beyond the runs expected.
+struct RunTally {
+  RunList doubled;
+  RunList missing;
+  std::optional<uint32_t> beyond;
+  std::optional<uint32_t> lastDoubled;
+  uint64_t next = 0;  // one past the highest run seen
+  bool sound() const { return doubled.empty() && missing.empty() && !beyond; }
+};
 
 }  // namespace
 
 void mergeTables(const std::vector<std::filesystem::path>& parts,
                  const std::filesystem::path& output, std::optional<uint32_t> runCount) {
-  std::vector<TableScan> scans;
-  for (const std::filesystem::path& part : parts) scans.push_back(scanPart(part));
-
-  std::map<uint32_t, SourcedBlock> byRun;
-  std::vector<uint32_t> doubled;
-  for (size_t file = 0; file < scans.size(); ++file) {
-    for (const RunBlock& block : scans[file].runs) {
-      if (!byRun.emplace(block.run, SourcedBlock{file, &block}).second) {
-        doubled.push_back(block.run);
-      }
-    }
-  }
-  std::sort(doubled.begin(), doubled.end());
-  doubled.erase(std::unique(doubled.begin(), doubled.end()), doubled.end());
-  if (!doubled.empty()) throw UsageError(runList(doubled) + " doubled in the parts");
-
-  const uint32_t expected = runCount.value_or(byRun.empty() ? 0 : byRun.rbegin()->first + 1);
-  std::vector<uint32_t> missing;
-  for (uint32_t run = 0; run < expected; ++run) {
-    if (!byRun.contains(run)) missing.push_back(run);
-  }
-  if (!missing.empty()) throw UsageError(runList(missing) + " missing from the parts");
-  if (!byRun.empty() && byRun.rbegin()->first >= expected) {
-    throw UsageError("run " + std::to_string(byRun.rbegin()->first) + " is beyond the " +
-                     std::to_string(expected) + " runs expected");
+  if (parts.size() > UINT32_MAX) throw UsageError("too many parts");
+  RunOrder order;
+  for (size_t file = 0; file < parts.size(); ++file) {
+    scanPart(parts[file], static_cast<uint32_t>(file), order);
   }
 
-  std::vector<SourcedBlock> ordered;
-  for (const auto& [run, sourced] : byRun) ordered.push_back(sourced);
   ReplacementFile merged(output);
+  if (!merged.opened()) {
+    throw UsageError("cannot write " + output.string() + ": " + merged.error().message());
+  }
   merged.stream() << CENSUS_HEADER << '\n';
-  if (!merged.opened() || !copyBlocks(parts, ordered, merged.stream()) || !merged.commit()) {
-    throw UsageError("cannot write " + output.string());
+  BlockCopier copier(parts, merged.stream());
+  RunTally tally;
+  const uint64_t limit = runCount.value_or(UINT64_MAX);
+  bool copied = true;
+  order.forEach([&](const BlockPlace& place) {
+    if (tally.next > place.run) {
+      // Places come in run order: a run seen before is the one just seen.
+      if (tally.lastDoubled != place.run) tally.doubled.add(place.run);
+      tally.lastDoubled = place.run;
+      return;
+    }
+    if (place.run > tally.next && tally.next < limit) {
+      tally.missing.add(tally.next, std::min<uint64_t>(place.run, limit) - tally.next);
+    }
+    tally.next = uint64_t{place.run} + 1;
+    if (place.run >= limit) tally.beyond = place.run;
+    if (tally.sound()) copied = copier.copy(place.file, place.offset, place.length) && copied;
+  });
+  if (runCount && tally.next < *runCount) tally.missing.add(tally.next, *runCount - tally.next);
+
+  if (!tally.doubled.empty()) throw UsageError(tally.doubled.text() + " doubled in the parts");
+  if (!tally.missing.empty()) throw UsageError(tally.missing.text() + " missing from the parts");
+  if (tally.beyond) {
+    throw UsageError("run " + std::to_string(*tally.beyond) + " is beyond the " +
+                     std::to_string(*runCount) + " runs expected");
+  }
+  if (!copied || !merged.commit()) {
+    const std::error_code error = merged.error();
+    throw UsageError("cannot write " + output.string() +
+                     (error ? ": " + error.message() : ": the parts could not be read back"));
   }
 }
 

@@ -1,6 +1,9 @@
 #include "lab/row_spool.h"
 
 #include <ostream>
+#include <vector>
+
+#include "os/files.h"
 
 namespace hunters {
 
@@ -21,17 +24,27 @@ void RowSpool::spill() {
   memory_.clear();
 }
 
-bool RowSpool::copyTo(std::ostream& out) {
+bool RowSpool::forEachPiece(const std::function<bool(std::string_view)>& write) {
   if (file_ != nullptr && !failed_) {
     std::rewind(file_);
-    char block[1 << 16];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, file_)) > 0;) {
-      out.write(block, static_cast<std::streamsize>(got));
+    std::vector<char> block(size_t{1} << 16);
+    for (size_t got; (got = std::fread(block.data(), 1, block.size(), file_)) > 0;) {
+      if (!write(std::string_view(block.data(), got))) return false;
     }
     if (std::ferror(file_)) failed_ = true;
   }
-  out << memory_;
-  return !failed_;
+  return write(memory_) && !failed_;
+}
+
+bool RowSpool::copyTo(std::ostream& out) {
+  return forEachPiece([&](std::string_view piece) {
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    return true;
+  });
+}
+
+bool RowSpool::appendTo(FileOutput& out) {
+  return forEachPiece([&](std::string_view piece) { return out.writeWhole(piece); });
 }
 
 void RowSpool::clear() {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 
 namespace hunters {
+
+class FileOutput;
 
 // Holds the rows of a run until the run is complete, so that a table only ever
 // gets whole runs. Rows stay in memory up to a limit; a longer run's rows move
@@ -23,11 +26,17 @@ class RowSpool {
   void append(std::string_view rows);
   // Writes every row held, in order; false when the spill file failed.
   bool copyTo(std::ostream& out);
+  // Adds every row held at the end of `out`: in one write when they are held
+  // in memory, so that a process killed meanwhile leaves no row cut. False when
+  // a write or the spill file failed.
+  bool appendTo(FileOutput& out);
   // Forgets every row held.
   void clear();
 
  private:
   void spill();
+  // Hands the rows to `write` piece by piece, in order.
+  bool forEachPiece(const std::function<bool(std::string_view)>& write);
 
   std::string memory_;
   std::FILE* file_ = nullptr;

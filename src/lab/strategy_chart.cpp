@@ -6,7 +6,9 @@
 #include <ostream>
 
 #include "lab/census_file.h"
+#include "lab/output_lock.h"
 #include "lab/parameter_assignments.h"
+#include "os/files.h"
 #include "output/diagnostics.h"
 #include "output/gnuplot.h"
 #include "output/strategy_styles.h"
@@ -109,6 +111,18 @@ bool isChartFileName(const std::filesystem::path& output) {
   return extension == ".svg" || extension == ".png";
 }
 
+void checkChartPlace(const std::filesystem::path& output, const std::string& option) {
+  if (!isChartFileName(output)) {
+    throw UsageError(option + " " + output.string() +
+                     ": the chart's file must end in .svg or .png");
+  }
+  const std::filesystem::path directory = output.has_parent_path() ? output.parent_path() : ".";
+  if (!isWrittenInPlace(output) &&
+      (!isWritableDirectory(directory) || std::filesystem::is_directory(output))) {
+    throw UsageError(option + " " + output.string() + ": cannot write a chart there");
+  }
+}
+
 namespace {
 
 // The terminal by the file's extension, and what every panel shares.
@@ -118,7 +132,6 @@ std::string chartSettings(const std::filesystem::path& output, size_t rows, size
       output.extension() == ".png"
           ? "set terminal pngcairo size " + size + " noenhanced font 'Sans,9'\n"
           : "set terminal svg size " + size + " noenhanced font 'Sans,11' background '#ffffff'\n";
-  script += "set output " + gnuplotQuoted(output.string()) + "\n";
   script += "set style fill transparent solid 0.18 noborder\n";
   script += "set yrange [0:100]\nset xlabel 'generation'\nset ylabel 'share of the living (%)'\n";
   script += "set key bmargin center horizontal maxrows 1 samplen 2\n";
@@ -186,6 +199,7 @@ std::string gnuplotScript(const std::vector<ChartPanel>& panels,
 
 int drawChart(const std::filesystem::path& table, const std::filesystem::path& output,
               Diagnostics& diagnostics) {
+  const std::unique_ptr<TargetLock> lock = lockOutput(output);
   const std::vector<ChartPanel> panels = chartPanels(table);
   const std::optional<Gnuplot> gnuplot = Gnuplot::find();
   if (!gnuplot) {
@@ -196,6 +210,12 @@ int drawChart(const std::filesystem::path& table, const std::filesystem::path& o
   if (!drawn.drawn()) {
     diagnostics.error("gnuplot failed to draw " + output.string() +
                       (drawn.complaint.empty() ? "" : ": " + drawn.complaint));
+    return 1;
+  }
+  ReplacementFile chart(output);
+  chart.stream() << drawn.output;
+  if (!chart.commit()) {
+    diagnostics.error("cannot write chart " + output.string() + ": " + chart.error().message());
     return 1;
   }
   return 0;

@@ -36,17 +36,23 @@ struct ChartPanel {
 // UsageError when the table cannot be read or is not a census table.
 std::vector<ChartPanel> chartPanels(const std::filesystem::path& table);
 
-// The gnuplot script that draws `panels` into `output`, an SVG or PNG file by
-// its extension, with each strategy's colour the same in every panel.
+// The gnuplot script that draws `panels` on its standard output as an SVG or
+// PNG picture, by the extension of `output`, with each strategy's colour the
+// same in every panel. The file's name is never in the script.
 std::string gnuplotScript(const std::vector<ChartPanel>& panels,
                           const std::filesystem::path& output);
 
 // True for the file names a chart can be written to: .svg or .png.
 bool isChartFileName(const std::filesystem::path& output);
 
-// Draws the chart of `table` into `output` with gnuplot. Returns the exit
-// status: 0 when drawn; 1, after an error message, when gnuplot is not
-// installed or failed.
+// A UsageError when a chart cannot be written to `output`: not .svg or .png,
+// a directory, or in a directory that cannot be written; `option` names it.
+void checkChartPlace(const std::filesystem::path& output, const std::string& option);
+
+// Draws the chart of `table` with gnuplot and writes it whole to `output`,
+// holding its lock. Returns the exit status: 0 when drawn; 1, after an error
+// message, when gnuplot is not installed or failed, or the file could not be
+// written. A UsageError when the table cannot be read or `output` is locked.
 int drawChart(const std::filesystem::path& table, const std::filesystem::path& output,
               Diagnostics& diagnostics);
 

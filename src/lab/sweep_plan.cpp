@@ -64,10 +64,11 @@ SweepPlan::SweepPlan(RunParameters base, std::vector<Variation> variations, int3
     : base_(base), variations_(std::move(variations)), repeat_(repeat), seed_(seed) {
   uint64_t count = static_cast<uint64_t>(repeat_);
   for (const Variation& variation : variations_) {
-    count *= variation.values.size();
-    if (count > std::numeric_limits<uint32_t>::max()) {
-      throw UsageError("the sweep has more than 4294967295 runs");
-    }
+    count = count > MAX_RUNS ? count : count * variation.values.size();
+  }
+  if (count > MAX_RUNS) {
+    throw UsageError("the sweep has more than " + std::to_string(MAX_RUNS) +
+                     " runs, the most one sweep may have: split it into several");
   }
   runCount_ = static_cast<uint32_t>(count);
 }

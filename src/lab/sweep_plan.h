@@ -34,6 +34,11 @@ struct PlannedRun {
 // is repetition i mod repeat of combination i / repeat, seeded by mixRunSeed.
 class SweepPlan {
  public:
+  // The most runs a sweep may have: its table and plan are rewritten in run
+  // order, and it keeps one bit a run in memory.
+  static constexpr uint32_t MAX_RUNS = 100'000'000;
+
+  // A UsageError for more than MAX_RUNS runs.
   SweepPlan(RunParameters base, std::vector<Variation> variations, int32_t repeat, uint32_t seed);
 
   uint32_t runCount() const { return runCount_; }

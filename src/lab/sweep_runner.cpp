@@ -1,16 +1,20 @@
 #include "lab/sweep_runner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <fstream>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "lab/census_file.h"
 #include "lab/census_table.h"
+#include "lab/output_lock.h"
 #include "lab/progress_bar.h"
 #include "lab/row_spool.h"
+#include "lab/run_list.h"
+#include "lab/run_order.h"
 #include "model/simulation.h"
 #include "os/files.h"
 #include "output/diagnostics.h"
@@ -19,73 +23,104 @@ namespace hunters {
 
 namespace {
 
+using StopRequest = std::function<bool()>;
+
+std::string failureText(const std::filesystem::path& table, const std::error_code& error) {
+  return table.string() + (error ? ": " + error.message() : "");
+}
+
 std::string planned(const PlannedRun& run) {
   return runColumnsText({run.run, run.repetition}, run.seed, run.parameters);
 }
 
-// Writes the table anew with only `blocks`, in the order given; false when it
-// could not.
-bool rewriteTable(const std::filesystem::path& table, const std::vector<SourcedBlock>& blocks) {
+// How a rewrite of the table ended, and why it failed.
+struct Rewrite {
+  enum class Outcome { Written, Failed, Stopped } outcome;
+  std::error_code error;
+};
+
+// Writes the table anew: the header, then the runs `order` holds, copied from
+// the table as it is, in run order. Asks `stopRequested` every thousand runs.
+Rewrite rewriteTable(const std::filesystem::path& table, RunOrder& order,
+                     const StopRequest& stopRequested) {
   ReplacementFile replacement(table);
+  if (!replacement.opened()) return {Rewrite::Outcome::Failed, replacement.error()};
   std::ostream& out = replacement.stream();
   out << CENSUS_HEADER << '\n';
-  return replacement.opened() && copyBlocks({table}, blocks, out) && replacement.commit();
+  const std::vector<std::filesystem::path> files{table};
+  BlockCopier copier(files, out);
+  bool copied = true;
+  bool stopped = false;
+  uint64_t count = 0;
+  order.forEach([&](const BlockPlace& place) {
+    if (!copied || stopped) return;
+    if (++count % 1000 == 0 && stopRequested && stopRequested()) stopped = true;
+    copied = copier.copy(place.file, place.offset, place.length);
+  });
+  if (stopped) return {Rewrite::Outcome::Stopped, {}};
+  if (copied && replacement.commit()) return {Rewrite::Outcome::Written, {}};
+  return {Rewrite::Outcome::Failed, replacement.error()};
 }
 
-// The table as it must be before any run starts, or a UsageError.
-void startTable(const std::filesystem::path& table, const std::vector<SourcedBlock>& blocks) {
-  if (!rewriteTable(table, blocks)) throw UsageError("cannot write table " + table.string());
-}
+// The runs a table already holds whole, after checking that they are this
+// sweep's, and where they lie; nothing done when there is no table yet.
+struct FinishedRuns {
+  std::vector<bool> done;
+  RunOrder kept;
+};
 
-// The runs the table already holds whole, after checking that they are this
-// sweep's; the table is rewritten with those alone, in run order.
-std::vector<bool> keepFinishedRuns(const SweepPlan& plan, const std::filesystem::path& table) {
-  std::vector<bool> done(plan.runCount(), false);
-  if (!std::filesystem::exists(table)) return done;
-  const TableScan scan = scanTableFile(table);
-  if (!scan.headerMatches) {
-    throw UsageError(table.string() + " is not a census table; not resuming over it");
-  }
-  std::vector<const RunBlock*> byRun(plan.runCount(), nullptr);
-  for (const RunBlock& block : scan.runs) {
+void findFinishedRuns(const SweepPlan& plan, const std::filesystem::path& table,
+                      FinishedRuns& finished) {
+  finished.done.assign(plan.runCount(), false);
+  std::error_code error;
+  if (!std::filesystem::exists(table, error)) return;
+  const TableScanEnd scan = scanTableFile(table, [&](const RunBlock& block) {
     if (block.run >= plan.runCount() || block.runColumns != planned(plan.runAt(block.run))) {
       throw UsageError(table.string() + " holds run " + std::to_string(block.run) +
                        " of another sweep (other parameters or seed: give the same --seed); not "
                        "resuming over it");
     }
-    if (block.complete && byRun[block.run] == nullptr) byRun[block.run] = &block;
+    if (!block.complete || finished.done[block.run]) return;
+    finished.done[block.run] = true;
+    finished.kept.add({block.run, 0, block.offset, block.length});
+  });
+  if (!scan.headerMatches) {
+    throw UsageError(table.string() + " is not a census table; not resuming over it");
   }
-  std::vector<SourcedBlock> kept;
-  for (uint32_t run = 0; run < plan.runCount(); ++run) {
-    if (byRun[run] == nullptr) continue;
-    kept.push_back({0, byRun[run]});
-    done[run] = true;
-  }
-  startTable(table, kept);
-  return done;
 }
 
 // The state the jobs share: which run is next, the table, and the count of runs in it.
 class SweepJobs {
  public:
-  SweepJobs(const SweepPlan& plan, std::vector<uint32_t> pending, std::ofstream& table,
-            const std::function<bool()>& stopRequested)
-      : plan_(plan), pending_(std::move(pending)), table_(table), stopRequested_(stopRequested) {}
+  SweepJobs(const SweepPlan& plan, const std::vector<bool>& done, const StopRequest& stopRequested)
+      : plan_(plan), done_(done), stopRequested_(stopRequested) {}
 
-  // One job: takes the next pending run until none is left or a stop is asked.
+  // One job: waits for the start, then takes the next run not done until none
+  // is left or a stop is asked.
   void work() {
-    RowSpool rows;
-    for (;;) {
-      const size_t next = next_.fetch_add(1);
-      if (next >= pending_.size() || stopRequested_()) break;
-      const PlannedRun run = plan_.runAt(pending_[next]);
-      rows.clear();
-      CensusTable census({run.run, run.repetition}, rows);
-      if (runSimulation(run.parameters, run.seed, census, stopRequested_).stopped) break;
-      add(rows);
+    if (waitForStart()) {
+      RowSpool rows;
+      while (const std::optional<uint32_t> run = nextRun()) {
+        if (stopRequested_()) break;
+        const PlannedRun planned = plan_.runAt(*run);
+        rows.clear();
+        CensusTable census({planned.run, planned.repetition}, rows);
+        if (runSimulation(planned.parameters, planned.seed, census, stopRequested_).stopped) break;
+        add(rows);
+      }
     }
     std::lock_guard lock(mutex_);
     ++jobsEnded_;
+    changed_.notify_all();
+  }
+
+  // Lets the jobs take runs into `table`, or, without one, end at once; only
+  // the first call counts.
+  void start(FileOutput* table) {
+    std::lock_guard lock(mutex_);
+    if (started_) return;
+    table_ = table;
+    started_ = true;
     changed_.notify_all();
   }
 
@@ -104,76 +139,138 @@ class SweepJobs {
   bool writeFailed() const { return writeFailed_; }
 
  private:
+  bool waitForStart() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return started_; });
+    return table_ != nullptr;
+  }
+
+  std::optional<uint32_t> nextRun() {
+    for (;;) {
+      const uint64_t run = next_.fetch_add(1);
+      if (run >= plan_.runCount()) return std::nullopt;
+      if (!done_[run]) return static_cast<uint32_t>(run);
+    }
+  }
+
   void add(RowSpool& rows) {
     std::lock_guard lock(mutex_);
-    if (!rows.copyTo(table_) || !table_.flush()) writeFailed_ = true;
+    if (!rows.appendTo(*table_)) writeFailed_ = true;
     ++added_;
     changed_.notify_all();
   }
 
   const SweepPlan& plan_;
-  const std::vector<uint32_t> pending_;
-  std::ofstream& table_;
-  const std::function<bool()>& stopRequested_;
-  std::atomic<size_t> next_{0};
+  const std::vector<bool>& done_;
+  const StopRequest& stopRequested_;
+  std::atomic<uint64_t> next_{0};
   std::mutex mutex_;
   std::condition_variable changed_;
+  FileOutput* table_ = nullptr;
+  bool started_ = false;
   uint32_t added_ = 0;
   int32_t jobsEnded_ = 0;
   bool writeFailed_ = false;
 };
 
-// Rewrites a finished table in run order; a RunFailure, once every run is made,
-// if one is not in it whole or the table cannot be written.
-void sortTable(const SweepPlan& plan, const std::filesystem::path& table) {
-  const TableScan scan = scanTableFile(table);
-  std::vector<const RunBlock*> byRun(plan.runCount(), nullptr);
-  for (const RunBlock& block : scan.runs) {
-    if (block.run < plan.runCount() && block.complete) byRun[block.run] = &block;
-  }
-  std::vector<SourcedBlock> ordered;
-  for (uint32_t run = 0; run < plan.runCount(); ++run) {
-    if (byRun[run] == nullptr) {
-      throw RunFailure("run " + std::to_string(run) + " is missing from " + table.string());
+// The jobs' threads, all made before any run starts; a RunFailure, with none
+// left running, when one cannot be made.
+class JobThreads {
+ public:
+  JobThreads(SweepJobs& jobs, int32_t count) : jobs_(jobs) {
+    try {
+      for (int32_t job = 0; job < count; ++job) threads_.emplace_back([&] { jobs.work(); });
+    } catch (const std::system_error& error) {
+      jobs_.start(nullptr);
+      threads_.clear();
+      throw RunFailure("cannot start " + std::to_string(count) + " jobs (" + error.what() +
+                       "); try fewer with --jobs");
     }
-    ordered.push_back({0, byRun[run]});
   }
-  if (!rewriteTable(table, ordered)) throw RunFailure("cannot write table " + table.string());
+  ~JobThreads() {
+    jobs_.start(nullptr);  // lets them end if they were never started
+  }
+  int32_t count() const { return static_cast<int32_t>(threads_.size()); }
+  void join() { threads_.clear(); }
+
+ private:
+  SweepJobs& jobs_;
+  std::vector<std::jthread> threads_;
+};
+
+// Rewrites a finished table in run order: a RunFailure if a run is not in it
+// whole or a row is not this sweep's, or the table cannot be written.
+Rewrite sortTable(const SweepPlan& plan, const std::filesystem::path& table,
+                  const StopRequest& stopRequested) {
+  RunOrder order;
+  std::vector<bool> found(plan.runCount(), false);
+  const TableScanEnd scan = scanTableFile(table, [&](const RunBlock& block) {
+    if (block.run >= plan.runCount() || block.runColumns != planned(plan.runAt(block.run))) {
+      throw RunFailure(table.string() + " holds rows of run " + std::to_string(block.run) +
+                       " of another sweep: another program wrote into it meanwhile");
+    }
+    if (!block.complete || found[block.run]) return;
+    found[block.run] = true;
+    order.add({block.run, 0, block.offset, block.length});
+  });
+  if (!scan.headerMatches) {
+    throw RunFailure(table.string() + " lost its header: another program wrote into it meanwhile");
+  }
+  RunList missing;
+  for (uint32_t run = 0; run < plan.runCount(); ++run) {
+    if (!found[run]) missing.add(run);
+  }
+  if (!missing.empty()) throw RunFailure(missing.text() + " missing from " + table.string());
+  return rewriteTable(table, order, stopRequested);
 }
 
 }  // namespace
 
 SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
-                      const std::function<bool()>& stopRequested) {
-  std::vector<bool> done(plan.runCount(), false);
+                      const StopRequest& stopRequested) {
+  const std::unique_ptr<TargetLock> lock = lockOutput(options.table);
+  FinishedRuns finished;
   if (options.resume) {
-    done = keepFinishedRuns(plan, options.table);
+    findFinishedRuns(plan, options.table, finished);
   } else {
-    startTable(options.table, {});
+    finished.done.assign(plan.runCount(), false);
   }
-  std::vector<uint32_t> pending;
-  for (uint32_t run = 0; run < plan.runCount(); ++run) {
-    if (!done[run]) pending.push_back(run);
-  }
-  const auto alreadyDone = static_cast<uint32_t>(plan.runCount() - pending.size());
+  const auto alreadyDone =
+      static_cast<uint32_t>(std::count(finished.done.begin(), finished.done.end(), true));
+  const uint32_t pending = plan.runCount() - alreadyDone;
 
-  std::ofstream table(options.table, std::ios::binary | std::ios::app);
-  if (!table.is_open()) throw UsageError("cannot write table " + options.table.string());
-  SweepJobs jobs(plan, std::move(pending), table, stopRequested);
-  std::vector<std::jthread> workers;
-  for (int32_t job = 0; job < options.jobs; ++job) workers.emplace_back([&] { jobs.work(); });
+  SweepJobs jobs(plan, finished.done, stopRequested);
+  const int32_t jobCount = static_cast<int32_t>(std::min<int64_t>(
+      std::clamp<int32_t>(options.jobs, 1, MAX_JOBS), std::max<uint32_t>(pending, 1)));
+  JobThreads threads(jobs, jobCount);
+  // The table as it must be before any run starts.
+  if (const Rewrite started = rewriteTable(options.table, finished.kept, nullptr);
+      started.outcome != Rewrite::Outcome::Written) {
+    throw UsageError("cannot write table " + failureText(options.table, started.error));
+  }
+  FileOutput table;
+  std::error_code openError;
+  if (!openToAppend(options.table, table, openError)) {
+    throw UsageError("cannot write table " + failureText(options.table, openError));
+  }
+  jobs.start(&table);
   ProgressBar bar(options.progress, plan.runCount(), alreadyDone);
-  jobs.watch(options.jobs, [&](uint32_t added) { bar.update(alreadyDone + added); });
-  workers.clear();
+  jobs.watch(threads.count(), [&](uint32_t added) { bar.update(alreadyDone + added); });
+  threads.join();
   bar.finish();
-  table.close();
-  if (jobs.writeFailed() || table.fail()) {
-    throw RunFailure("could not write every row to " + options.table.string());
+  if (!table.close() || jobs.writeFailed()) {
+    throw RunFailure("could not write every row to " + failureText(options.table, table.error()));
   }
 
   SweepOutcome outcome{alreadyDone + jobs.added(), false};
   outcome.stopped = outcome.runsInTable < plan.runCount();
-  if (!outcome.stopped) sortTable(plan, options.table);
+  if (outcome.stopped) return outcome;
+  const Rewrite sorted = sortTable(plan, options.table, stopRequested);
+  if (sorted.outcome == Rewrite::Outcome::Failed) {
+    throw RunFailure("cannot write table " + failureText(options.table, sorted.error) +
+                     " (its runs are all in it, not in run order: --resume puts them in order)");
+  }
+  outcome.stopped = sorted.outcome == Rewrite::Outcome::Stopped;
   return outcome;
 }
 

@@ -9,9 +9,12 @@
 
 namespace hunters {
 
+// The most runs a sweep makes at once.
+constexpr int32_t MAX_JOBS = 256;
+
 struct SweepOptions {
   std::filesystem::path table;
-  int32_t jobs = 1;
+  int32_t jobs = 1;  // 1 to MAX_JOBS; no more are started than there are runs to make
   // Keep the complete runs already in `table` and run only the others.
   bool resume = false;
   // Where the progress bar goes; nowhere when null.
@@ -23,14 +26,18 @@ struct SweepOutcome {
   bool stopped = false;      // asked to stop before every run was done
 };
 
-// Runs a sweep on `jobs` threads. Each run's rows are added to the table,
-// flushed, as soon as it is complete, so that the table always holds whole
-// runs; once every run is in, the table is rewritten in run order, which gives
-// the same bytes whatever the number of jobs. `stopRequested` is asked between
-// runs and between generations: once it says yes, runs in progress are
-// abandoned and the table keeps the runs that finished. A UsageError, before
-// any run, when the table cannot be written or holds another sweep's runs; a
-// RunFailure when writing it fails once the runs have started.
+// Runs a sweep on `jobs` threads, holding the table's lock throughout. Each
+// run's rows are added to the table in one write as soon as it is complete, so
+// that the table always holds whole runs; once every run is in, the table is
+// rewritten in run order, which gives the same bytes whatever the number of
+// jobs. Memory does not grow with the size of the table. `stopRequested` is
+// asked between runs, between generations and while the table is rewritten:
+// once it says yes, runs in progress are abandoned and the table keeps the
+// runs that finished. A UsageError, before any run, when the table is locked
+// by another command, cannot be written or holds another sweep's runs; a
+// RunFailure, before any run, when the jobs cannot be started, and once the
+// runs have started when writing the table fails or it holds rows of another
+// sweep.
 SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
                       const std::function<bool()>& stopRequested);
 

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <random>
 
+#include "os/descriptors.h"
 #include "os/environment.h"
 #include "os/files.h"
 #include "os/terminal.h"
@@ -62,57 +63,176 @@ bool isWrittenInPlace(const fs::path& path) {
   return !error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
 }
 
-std::optional<fs::path> createFileBeside(const fs::path& target, std::error_code& error) {
-  std::random_device entropy;
-  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  // A hidden name with a random part: no two writers, nor a reader, take it for the file.
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    // Built by appending: GCC 12 warns falsely about "." + std::string(...).
-    std::string name = ".";
-    name.append(target.filename().string()).append(1, '.');
-    name.append(std::to_string(entropy())).append(".tmp");
-    const fs::path candidate = directory / name;
-    error.clear();
-    if (createNewFile(candidate, error)) return candidate;
-    if (error != std::errc::file_exists) break;
-  }
-  return std::nullopt;
-}
-
-namespace {
-
-// Where a file written to `target` belongs: the file a symbolic link names.
-fs::path placeOf(const fs::path& target) {
+fs::path writtenPlace(const fs::path& target) {
   std::error_code error;
   if (!fs::is_symlink(fs::symlink_status(target, error))) return target;
   const fs::path resolved = fs::weakly_canonical(target, error);
   return error ? target : resolved;
 }
 
+// ---- Output through descriptors
+
+FileOutput::~FileOutput() { close(); }
+
+void FileOutput::adopt(int descriptor) {
+  close();
+  descriptor_ = descriptor;
+  error_.clear();
+  buffer_.resize(size_t{1} << 16);
+  used_ = 0;
+}
+
+bool FileOutput::put(const char* text, size_t count) {
+  if (descriptor_ < 0) return false;
+  if (error_) return false;
+  error_ = writeAll(descriptor_, text, count);
+  return !error_;
+}
+
+bool FileOutput::flushBuffer() {
+  const size_t used = used_;
+  used_ = 0;
+  return used == 0 ? descriptor_ >= 0 && !error_ : put(buffer_.data(), used);
+}
+
+bool FileOutput::writeWhole(std::string_view text) {
+  return flushBuffer() && put(text.data(), text.size());
+}
+
+bool FileOutput::close() {
+  if (descriptor_ < 0) return !error_;
+  flushBuffer();
+  const std::error_code closed = closeDescriptor(descriptor_);
+  descriptor_ = -1;
+  if (!error_) error_ = closed;
+  return !error_;
+}
+
+FileOutput::int_type FileOutput::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char character = traits_type::to_char_type(c);
+  return xsputn(&character, 1) == 1 ? c : traits_type::eof();
+}
+
+std::streamsize FileOutput::xsputn(const char* text, std::streamsize count) {
+  const auto size = static_cast<size_t>(count);
+  if (used_ + size > buffer_.size()) {
+    if (!flushBuffer()) return 0;
+    if (size >= buffer_.size()) return put(text, size) ? count : 0;
+  }
+  if (descriptor_ < 0 || error_) return 0;
+  std::copy(text, text + size, buffer_.begin() + static_cast<std::ptrdiff_t>(used_));
+  used_ += size;
+  return count;
+}
+
+int FileOutput::sync() { return flushBuffer() ? 0 : -1; }
+
+bool openToAppend(const fs::path& path, FileOutput& output, std::error_code& error) {
+  const int descriptor = openExistingDescriptor(path, true, error);
+  if (descriptor < 0) return false;
+  output.adopt(descriptor);
+  return true;
+}
+
+namespace {
+
+// The name of a file that createFileBeside made for `target`, or that a killed
+// writer left: ".NAME.DIGITS.tmp".
+// Built by appending: GCC 12 warns falsely about "." + std::string(...).
+std::string hiddenName(const fs::path& target, std::string_view ending) {
+  std::string name = ".";
+  return name.append(target.filename().string()).append(ending);
+}
+
+std::string besidePrefix(const fs::path& target) { return hiddenName(target, "."); }
+
+bool isBesideName(const std::string& name, const std::string& prefix) {
+  constexpr std::string_view SUFFIX = ".tmp";
+  if (name.size() <= prefix.size() + SUFFIX.size() || !name.starts_with(prefix) ||
+      !name.ends_with(SUFFIX)) {
+    return false;
+  }
+  const std::string_view digits =
+      std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - SUFFIX.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+fs::path directoryOf(const fs::path& target) {
+  return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
 }  // namespace
 
-ReplacementFile::ReplacementFile(const fs::path& target) : place_(placeOf(target)) {
-  if (!isWrittenInPlace(place_)) {
-    const std::optional<fs::path> temporary = createFileBeside(place_, error_);
-    if (!temporary) return;
-    temporary_ = *temporary;
+std::optional<fs::path> createFileBeside(const fs::path& target, FileOutput& output,
+                                         std::error_code& error) {
+  std::random_device entropy;
+  // A hidden name with a random part: no two writers, nor a reader, take it for the file.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::string name = besidePrefix(target);
+    name.append(std::to_string(entropy())).append(".tmp");
+    const fs::path candidate = directoryOf(target) / name;
+    error.clear();
+    const int descriptor = openNewDescriptor(candidate, error);
+    if (descriptor >= 0) {
+      output.adopt(descriptor);
+      return candidate;
+    }
+    if (error != std::errc::file_exists) break;
   }
-  out_.open(temporary_.empty() ? place_ : temporary_, std::ios::binary | std::ios::trunc);
-  if (!out_.is_open() && !error_) error_ = std::make_error_code(std::errc::io_error);
+  return std::nullopt;
+}
+
+void removeLeftoversOf(const fs::path& target) {
+  const std::string prefix = besidePrefix(target);
+  std::error_code error;
+  std::vector<fs::path> leftovers;
+  for (fs::directory_iterator entry(directoryOf(target), error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (isBesideName(entry->path().filename().string(), prefix)) leftovers.push_back(entry->path());
+  }
+  for (const fs::path& leftover : leftovers) fs::remove(leftover, error);
+}
+
+TargetLock::TargetLock(const fs::path& target) {
+  const fs::path place = writtenPlace(target);
+  if (isWrittenInPlace(place)) {
+    state_ = State::Held;
+    return;
+  }
+  file_ = directoryOf(place) / hiddenName(place, ".lock");
+  if (take()) {
+    state_ = State::Held;
+    removeLeftoversOf(place);
+  }
+}
+
+TargetLock::~TargetLock() { release(); }
+
+// ---- Files written whole
+
+ReplacementFile::ReplacementFile(const fs::path& target) : place_(writtenPlace(target)) {
+  if (isWrittenInPlace(place_)) {
+    const int descriptor = openExistingDescriptor(place_, false, error_);
+    if (descriptor >= 0) file_.adopt(descriptor);
+    return;
+  }
+  const std::optional<fs::path> temporary = createFileBeside(place_, file_, error_);
+  if (temporary) temporary_ = *temporary;
 }
 
 ReplacementFile::~ReplacementFile() {
   if (committed_ || temporary_.empty()) return;
-  out_.close();
+  file_.close();
   std::error_code ignored;
   fs::remove(temporary_, ignored);
 }
 
 bool ReplacementFile::commit() {
-  if (!out_.is_open()) return false;
-  out_.close();
-  if (out_.fail()) {
-    error_ = std::make_error_code(std::errc::io_error);
+  if (!file_.isOpen()) return false;
+  out_.flush();
+  if (!file_.close() || out_.bad()) {
+    error_ = file_.error() ? file_.error() : std::make_error_code(std::errc::io_error);
     return false;
   }
   if (!temporary_.empty()) fs::rename(temporary_, place_, error_);

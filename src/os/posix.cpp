@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <thread>
 
+#include "os/descriptors.h"
 #include "os/files.h"
 #include "os/programs.h"
 #include "os/signals.h"
@@ -77,7 +80,7 @@ extern "C" void raiseStopFlag(int number) { caughtSignal.store(number); }
 // Installs `handler` for each of `signals`, keeping what was there in `previous`.
 template <size_t N>
 void installHandler(const std::array<int, N>& signals, std::array<struct sigaction, N>& previous,
-                    void (*handler)(int), bool keepIgnored) {
+                    void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
@@ -85,7 +88,8 @@ void installHandler(const std::array<int, N>& signals, std::array<struct sigacti
   for (const int number : signals) sigaddset(&action.sa_mask, number);
   for (size_t i = 0; i < N; ++i) {
     sigaction(signals[i], nullptr, &previous[i]);
-    if (keepIgnored && previous[i].sa_handler == SIG_IGN) continue;
+    // A signal the program was started to ignore (nohup, a background job) stays ignored.
+    if (previous[i].sa_handler == SIG_IGN) continue;
     sigaction(signals[i], &action, nullptr);
   }
 }
@@ -101,8 +105,7 @@ void putBackHandlers(const std::array<int, N>& signals,
 RestoreTerminalOnSignal::RestoreTerminalOnSignal(std::string_view text) {
   restoreLength = std::min(text.size(), restoreText.size());
   std::memcpy(restoreText.data(), text.data(), restoreLength);
-  // A signal the program was started to ignore (nohup, a background job) stays ignored.
-  installHandler(RESTORING_SIGNALS, restoringPrevious, restoreAndEnd, true);
+  installHandler(RESTORING_SIGNALS, restoringPrevious, restoreAndEnd);
 }
 
 RestoreTerminalOnSignal::~RestoreTerminalOnSignal() {
@@ -111,7 +114,7 @@ RestoreTerminalOnSignal::~RestoreTerminalOnSignal() {
 
 StopOnSignals::StopOnSignals() {
   caughtSignal.store(0);
-  installHandler(STOPPING_SIGNALS, stoppingPrevious, raiseStopFlag, false);
+  installHandler(STOPPING_SIGNALS, stoppingPrevious, raiseStopFlag);
 }
 
 StopOnSignals::~StopOnSignals() { putBackHandlers(STOPPING_SIGNALS, stoppingPrevious); }
@@ -180,12 +183,115 @@ bool isWritableDirectory(const fs::path& directory) {
   return fs::is_directory(where, error) && access(where.c_str(), W_OK | X_OK) == 0;
 }
 
-bool createNewFile(const fs::path& path, std::error_code& error) {
+namespace {
+
+std::error_code lastError() { return {errno, std::generic_category()}; }
+
+}  // namespace
+
+int openNewDescriptor(const fs::path& path, std::error_code& error) {
   const int descriptor =
       open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (descriptor >= 0) return close(descriptor) == 0;
-  error = std::error_code(errno, std::generic_category());
+  if (descriptor < 0) error = lastError();
+  return descriptor;
+}
+
+int openExistingDescriptor(const fs::path& path, bool append, std::error_code& error) {
+  const int descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0));
+  if (descriptor < 0) error = lastError();
+  return descriptor;
+}
+
+std::error_code writeAll(int descriptor, const char* text, size_t count) {
+  while (count > 0) {
+    const ssize_t written = write(descriptor, text, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return written < 0 ? lastError() : std::make_error_code(std::errc::io_error);
+    text += written;
+    count -= static_cast<size_t>(written);
+  }
+  return {};
+}
+
+std::error_code closeDescriptor(int descriptor) {
+  return close(descriptor) == 0 ? std::error_code() : lastError();
+}
+
+bool createNewFile(const fs::path& path, std::error_code& error) {
+  const int descriptor = openNewDescriptor(path, error);
+  return descriptor >= 0 && !(error = closeDescriptor(descriptor));
+}
+
+// The lock file may be removed by its last holder between our open and our
+// lock: then the lock is on a file nobody else will find, and we try again.
+bool TargetLock::take() {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int descriptor = open(file_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+      error_ = lastError();
+      return false;
+    }
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+      const int reason = errno;
+      close(descriptor);
+      if (reason == EWOULDBLOCK) {
+        state_ = State::Busy;
+      } else {
+        error_ = {reason, std::generic_category()};
+      }
+      return false;
+    }
+    struct stat held {};
+    struct stat there {};
+    if (fstat(descriptor, &held) == 0 && lstat(file_.c_str(), &there) == 0 &&
+        held.st_dev == there.st_dev && held.st_ino == there.st_ino) {
+      handle_ = descriptor;
+      return true;
+    }
+    close(descriptor);
+  }
+  error_ = std::make_error_code(std::errc::resource_unavailable_try_again);
   return false;
+}
+
+// Removed while still held, so that nobody locks the file on its way out.
+void TargetLock::release() {
+  if (handle_ < 0) return;
+  unlink(file_.c_str());
+  close(static_cast<int>(handle_));
+  handle_ = -1;
+}
+
+ScratchFile::ScratchFile() : file_(tmpfile()) {}
+
+ScratchFile::~ScratchFile() {
+  if (file_ != nullptr) fclose(file_);
+}
+
+bool ScratchFile::writeAt(uint64_t offset, const void* data, size_t count) {
+  const char* bytes = static_cast<const char*>(data);
+  while (count > 0) {
+    const ssize_t written = pwrite(fileno(file_), bytes, count, static_cast<off_t>(offset));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    offset += static_cast<uint64_t>(written);
+    count -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+bool ScratchFile::readAt(uint64_t offset, void* data, size_t count) {
+  char* bytes = static_cast<char*>(data);
+  while (count > 0) {
+    const ssize_t got = pread(fileno(file_), bytes, count, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    bytes += got;
+    offset += static_cast<uint64_t>(got);
+    count -= static_cast<size_t>(got);
+  }
+  return true;
 }
 
 ScratchDirectory::ScratchDirectory() {

@@ -20,8 +20,9 @@ class RestoreTerminalOnSignal {
 };
 
 // While one lives, SIGINT and SIGTERM (on Windows also SIGBREAK, Ctrl-Break)
-// only raise a flag that stopRequested() reads; the handlers that were there
-// before come back when it ends.
+// only raise a flag that stopRequested() reads; a signal the program was
+// started to ignore stays ignored. The handlers that were there before come
+// back when it ends.
 class StopOnSignals {
  public:
   StopOnSignals();

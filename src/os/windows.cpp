@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "os/descriptors.h"
 #include "os/files.h"
 #include "os/programs.h"
 #include "os/signals.h"
@@ -102,10 +103,14 @@ extern "C" void raiseStopFlag(int number) {
   caughtSignal.store(number);
 }
 
+// A signal the program was started to ignore stays ignored.
 template <size_t N>
 void installHandler(const std::array<int, N>& signals, std::array<Handler, N>& previous,
                     Handler handler) {
-  for (size_t i = 0; i < N; ++i) previous[i] = std::signal(signals[i], handler);
+  for (size_t i = 0; i < N; ++i) {
+    previous[i] = std::signal(signals[i], handler);
+    if (previous[i] == SIG_IGN) std::signal(signals[i], SIG_IGN);
+  }
 }
 
 template <size_t N>
@@ -251,12 +256,108 @@ bool isWritableDirectory(const fs::path& directory) {
   return true;
 }
 
-bool createNewFile(const fs::path& path, std::error_code& error) {
+namespace {
+
+std::error_code lastError() { return {errno, std::generic_category()}; }
+
+}  // namespace
+
+int openNewDescriptor(const fs::path& path, std::error_code& error) {
   const int descriptor =
       _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-  if (descriptor >= 0) return _close(descriptor) == 0;
-  error = std::error_code(errno, std::generic_category());
-  return false;
+  if (descriptor < 0) error = lastError();
+  return descriptor;
+}
+
+int openExistingDescriptor(const fs::path& path, bool append, std::error_code& error) {
+  const int descriptor = _wopen(path.c_str(), _O_WRONLY | _O_BINARY | (append ? _O_APPEND : 0));
+  if (descriptor < 0) error = lastError();
+  return descriptor;
+}
+
+std::error_code writeAll(int descriptor, const char* text, size_t count) {
+  while (count > 0) {
+    const unsigned piece = static_cast<unsigned>(std::min<size_t>(count, 1u << 30));
+    const int written = _write(descriptor, text, piece);
+    if (written <= 0) return written < 0 ? lastError() : std::make_error_code(std::errc::io_error);
+    text += written;
+    count -= static_cast<size_t>(written);
+  }
+  return {};
+}
+
+std::error_code closeDescriptor(int descriptor) {
+  return _close(descriptor) == 0 ? std::error_code() : lastError();
+}
+
+bool createNewFile(const fs::path& path, std::error_code& error) {
+  const int descriptor = openNewDescriptor(path, error);
+  return descriptor >= 0 && !(error = closeDescriptor(descriptor));
+}
+
+// The lock file goes when its last handle closes.
+bool TargetLock::take() {
+  const HANDLE file =
+      CreateFileW(file_.c_str(), GENERIC_READ | GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error_ = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    return false;
+  }
+  OVERLAPPED whole{};
+  if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+    const DWORD reason = GetLastError();
+    CloseHandle(file);
+    if (reason == ERROR_LOCK_VIOLATION) {
+      state_ = State::Busy;
+    } else {
+      error_ = std::error_code(static_cast<int>(reason), std::system_category());
+    }
+    return false;
+  }
+  handle_ = reinterpret_cast<intptr_t>(file);
+  return true;
+}
+
+void TargetLock::release() {
+  if (handle_ == -1) return;
+  CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  handle_ = -1;
+}
+
+ScratchFile::ScratchFile() : file_(tmpfile()) {}
+
+ScratchFile::~ScratchFile() {
+  if (file_ != nullptr) fclose(file_);
+}
+
+bool ScratchFile::writeAt(uint64_t offset, const void* data, size_t count) {
+  const int descriptor = _fileno(file_);
+  if (_lseeki64(descriptor, static_cast<__int64>(offset), SEEK_SET) < 0) return false;
+  const char* bytes = static_cast<const char*>(data);
+  while (count > 0) {
+    const unsigned piece = static_cast<unsigned>(std::min<size_t>(count, 1u << 30));
+    const int written = _write(descriptor, bytes, piece);
+    if (written <= 0) return false;
+    bytes += written;
+    count -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+bool ScratchFile::readAt(uint64_t offset, void* data, size_t count) {
+  const int descriptor = _fileno(file_);
+  if (_lseeki64(descriptor, static_cast<__int64>(offset), SEEK_SET) < 0) return false;
+  char* bytes = static_cast<char*>(data);
+  while (count > 0) {
+    const unsigned piece = static_cast<unsigned>(std::min<size_t>(count, 1u << 30));
+    const int got = _read(descriptor, bytes, piece);
+    if (got <= 0) return false;
+    bytes += got;
+    count -= static_cast<size_t>(got);
+  }
+  return true;
 }
 
 ScratchDirectory::ScratchDirectory() {

@@ -58,11 +58,29 @@ void appendCensus(std::string& out, const GenerationCensus& census) {
 
 }  // namespace
 
+namespace {
+
+// Mostly map rows: one character per square, plus the rows' quotes and commas.
+uint64_t frameBytes(const RunParameters& parameters) {
+  return static_cast<uint64_t>(parameters.squareCount()) +
+         3 * static_cast<uint64_t>(parameters.worldHeight) + 120;
+}
+
+constexpr uint64_t CENSUS_BYTES = 600;  // a generation's census, at most
+
+}  // namespace
+
+uint64_t estimatedDataBytes(const RunParameters& parameters, int32_t mapEvery) {
+  const auto generations = static_cast<uint64_t>(parameters.generationCount);
+  const uint64_t mapped =
+      (generations + static_cast<uint64_t>(mapEvery) - 1) / static_cast<uint64_t>(mapEvery);
+  const uint64_t frames = 1 + mapped * static_cast<uint64_t>(parameters.roundCount);
+  return frames * frameBytes(parameters) + generations * CENSUS_BYTES + 4096;
+}
+
 std::string runDataJson(const RunRecord& record) {
   std::string out;
-  // Mostly map rows: one character per square, plus the rows' quotes and commas.
-  const auto squares = static_cast<size_t>(record.parameters.squareCount());
-  out.reserve(record.frames.size() * (squares + 3 * record.parameters.worldHeight + 120) + 4096);
+  out.reserve(record.frames.size() * frameBytes(record.parameters) + 4096);
   out += '{';
   appendKey(out, "parameters", true);
   appendParameters(out, record.parameters);

@@ -16,7 +16,7 @@ void RunRecorder::openingCensus(int32_t generation, const GenerationStats& stats
 }
 
 void RunRecorder::roundEnded(int32_t generation, int32_t round, const World& world) {
-  addFrame(generation, round, world);
+  if ((generation - 1) % mapEvery_ == 0) addFrame(generation, round, world);
 }
 
 void RunRecorder::closingCensus(int32_t generation, const GenerationStats& stats) {

@@ -131,9 +131,9 @@ TEST_F(LabOutputPlace, OutputsThatFailAfterTheRunEndInOneAndSpeakAsTheLab) {
   };
   const std::vector<Case> cases{
       {"a table on a full disk", run({"--csv", "/dev/full"}),
-       "hunters-lab: could not write table /dev/full\n"},
+       "hunters-lab: could not write table /dev/full: No space left on device\n"},
       {"a page on a full disk", run({"--html", "/dev/full"}),
-       "hunters-lab: cannot write page /dev/full: Input/output error\n"},
+       "hunters-lab: cannot write page /dev/full: No space left on device\n"},
       {"an unopenable report", run({"--files", "files"}),
        "hunters-lab: warning: could not open gen_output.dat for writing\n"},
   };

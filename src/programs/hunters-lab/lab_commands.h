@@ -24,10 +24,11 @@ struct LabConsole {
 
 struct RunOptions {
   ParameterSources parameters;
-  std::string seed;  // empty: from the clock
-  std::string csv;   // empty: no table; "-": standard output
+  std::optional<std::string> seed;  // none: from the clock
+  std::string csv;                  // empty: no table; "-": standard output
   std::string files;
   std::string html;  // empty: no page
+  int32_t htmlEvery = 1;
   uint32_t run = 0;
   int32_t repetition = 0;
 };
@@ -37,7 +38,7 @@ struct SweepCommandOptions {
   ParameterSources parameters;
   std::vector<std::string> vary;
   int32_t repeat = 1;
-  std::string seed;
+  std::optional<std::string> seed;
   int32_t jobs = 0;  // 0: one per core
   std::string csv;
   bool resume = false;

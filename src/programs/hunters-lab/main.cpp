@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "lab/parameter_assignments.h"
+#include "lab/sweep_runner.h"
 #include "os/terminal.h"
 #include "output/diagnostics.h"
 #include "programs/hunters-lab/lab_commands.h"
@@ -49,6 +50,10 @@ CLI::App* addRunCommand(CLI::App& app, RunOptions& run) {
       ->add_option("--html", run.html,
                    "Write one page that replays every map of the run beside its census charts")
       ->type_name("FILE");
+  command
+      ->add_option("--html-every", run.htmlEvery,
+                   "Keep on the page the maps of every Nth generation only (default 1: all)")
+      ->type_name("N");
   command->add_option("--run", run.run, "The run number its rows carry (for plans)");
   command->add_option("--repetition", run.repetition,
                       "The repetition number its rows carry (for plans)");
@@ -68,7 +73,9 @@ CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep) {
   command->add_option("--repeat", sweep.repeat, "Runs of each combination (default 1)");
   command->add_option("--seed", sweep.seed,
                       "The sweep's seed; each run's is mixed from it and the run number");
-  command->add_option("--jobs", sweep.jobs, "Runs at once (default: one per core)");
+  command->add_option(
+      "--jobs", sweep.jobs,
+      "Runs at once, 1 to " + std::to_string(MAX_JOBS) + " (default: one per core)");
   command->add_option("--csv", sweep.csv, "The table to write, run by run")->type_name("FILE");
   command->add_flag("--resume", sweep.resume,
                     "Keep the complete runs already in the table; run the others");

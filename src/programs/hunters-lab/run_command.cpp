@@ -4,14 +4,17 @@
 
 #include "lab/census_file.h"
 #include "lab/census_table.h"
+#include "lab/output_lock.h"
 #include "model/simulation.h"
 #include "os/environment.h"
 #include "os/files.h"
+#include "os/signals.h"
 #include "output/diagnostics.h"
 #include "output/generation_report.h"
 #include "output/output_files.h"
 #include "output/run_log.h"
 #include "page/run_charts.h"
+#include "page/run_data.h"
 #include "page/run_page.h"
 #include "page/run_recorder.h"
 #include "programs/hunters-lab/lab_commands.h"
@@ -20,7 +23,11 @@ namespace hunters {
 
 uint32_t seedOption(const std::string& text) {
   const std::optional<uint32_t> seed = parseSeed(text);
-  if (!seed) throw UsageError("--seed " + text + ": not a whole number from 0 to 4294967295");
+  if (!seed) {
+    // An empty seed is a mistake, not a request for the clock's.
+    throw UsageError("--seed " + (text.empty() ? std::string("''") : text) +
+                     ": not a whole number from 0 to 4294967295");
+  }
   return *seed;
 }
 
@@ -65,7 +72,8 @@ RunParameters checkedParameters(const ParameterSources& sources) {
 void openTable(const std::string& csv, std::optional<ReplacementFile>& table) {
   if (csv.empty() || csv == "-") return;
   table.emplace(csv);
-  if (!table->opened()) throw UsageError("cannot write table " + csv);
+  if (!table->opened())
+    throw UsageError("cannot write table " + csv + ": " + table->error().message());
 }
 
 // Writes the run's rows under the header; false when the file failed.
@@ -74,28 +82,77 @@ bool writeTable(const std::string& csv, std::optional<ReplacementFile>& table, R
   std::ostream& out = table ? table->stream() : console.out;
   out << CENSUS_HEADER << '\n';
   const bool written = rows.copyTo(out) && out.flush() && (!table || table->commit());
-  if (!written) console.diagnostics.error("could not write table " + csv);
+  if (!written) {
+    const std::error_code error = table ? table->error() : std::error_code();
+    console.diagnostics.error("could not write table " + csv +
+                              (error ? ": " + error.message() : ""));
+  }
   return written;
 }
 
-// The page must have a directory to go into, and must not be one; a device or
-// a pipe takes it as it is.
-void checkPagePlace(const std::string& html) {
-  if (html.empty() || isWrittenInPlace(html)) return;
-  const std::filesystem::path page(html);
-  const std::filesystem::path directory = page.has_parent_path() ? page.parent_path() : ".";
-  if (!isWritableDirectory(directory) || std::filesystem::is_directory(page)) {
-    throw UsageError("--html " + html + ": cannot write a page there");
+// A file output must have a directory to go into, and must not be one; a
+// device or a pipe takes it as it is.
+void checkFilePlace(const std::string& file, const char* option, const char* what) {
+  if (file.empty() || file == "-" || isWrittenInPlace(file)) return;
+  const std::filesystem::path path(file);
+  const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
+  if (!isWritableDirectory(directory) || std::filesystem::is_directory(path)) {
+    throw UsageError(std::string(option) + " " + file + ": cannot write a " + what + " there");
   }
 }
 
-// Draws the run's charts and writes its page; false, after saying why, when
-// the page could not be written. Missing charts are only a warning.
-bool writePage(const std::string& html, const RunRecord& record, LabConsole& console) {
-  const RunCharts charts = drawRunCharts(record);
+// A page's maps are held in memory until it is written: refuse, before the
+// run, a page larger than a browser opens well.
+void checkPageSize(const RunOptions& options, const RunParameters& parameters) {
+  if (options.htmlEvery < 1) throw UsageError("--html-every must be 1 or more");
+  if (options.html.empty()) return;
+  const uint64_t bytes = estimatedDataBytes(parameters, options.htmlEvery);
+  if (bytes <= MAX_PAGE_DATA_BYTES) return;
+  const uint64_t every = (bytes + MAX_PAGE_DATA_BYTES - 1) / MAX_PAGE_DATA_BYTES *
+                         static_cast<uint64_t>(options.htmlEvery);
+  constexpr uint64_t MEGABYTE = uint64_t{1} << 20;
+  throw UsageError("--html " + options.html + ": the page would take about " +
+                   std::to_string(bytes / MEGABYTE) + " MB, more than the " +
+                   std::to_string(MAX_PAGE_DATA_BYTES / MEGABYTE) +
+                   " MB a page may; keep the maps of fewer generations with --html-every " +
+                   std::to_string(every));
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return !a.empty() && !b.empty() && a != "-" &&
+         std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
+}
+
+void checkOutputs(const RunOptions& options, const RunParameters& parameters) {
+  if (!options.files.empty() && !isWritableDirectory(options.files)) {
+    throw UsageError("--files " + options.files + ": not a directory this program can write in");
+  }
+  checkFilePlace(options.csv, "--csv", "table");
+  checkFilePlace(options.html, "--html", "page");
+  if (sameFile(options.csv, options.html)) {
+    throw UsageError("--csv and --html name the same file " + options.csv);
+  }
+  checkPageSize(options, parameters);
+}
+
+// The lock on writing `file`, when it is a file.
+std::unique_ptr<TargetLock> lockFile(const std::string& file) {
+  return file.empty() || file == "-" ? nullptr : lockOutput(file);
+}
+
+// Draws the run's charts for its page; missing charts are only a warning.
+RunCharts drawPageCharts(const RunRecord& record, LabConsole& console) {
+  RunCharts charts = drawRunCharts(record);
   if (charts.charts.empty()) {
     console.diagnostics.warning("the page has no charts: " + charts.problem);
   }
+  return charts;
+}
+
+// Writes the run's page; false, after saying why, when it could not.
+bool writePage(const std::string& html, const RunRecord& record, const RunCharts& charts,
+               LabConsole& console) {
   if (const std::error_code error = writeRunPage(html, {record, charts})) {
     console.diagnostics.error("cannot write page " + html + ": " + error.message());
     return false;
@@ -103,17 +160,21 @@ bool writePage(const std::string& html, const RunRecord& record, LabConsole& con
   return true;
 }
 
+int stoppedBy(const StopOnSignals& signals, LabConsole& console) {
+  console.diagnostics.error("stopped; the run's table and page were not written");
+  return exitCodeOfSignal(signals.signalNumber());
+}
+
 }  // namespace
 
 int runCommand(const RunOptions& options, LabConsole& console) {
   const RunParameters parameters = checkedParameters(options.parameters);
-  if (!options.files.empty() && !isWritableDirectory(options.files)) {
-    throw UsageError("--files " + options.files + ": not a directory this program can write in");
-  }
-  checkPagePlace(options.html);
-  // Every argument is checked before anything is opened.
+  checkOutputs(options, parameters);
   const std::optional<uint32_t> givenSeed =
-      options.seed.empty() ? std::nullopt : std::optional(seedOption(options.seed));
+      options.seed ? std::optional(seedOption(*options.seed)) : std::nullopt;
+  // Every argument is checked before anything is opened.
+  const std::unique_ptr<TargetLock> tableLock = lockFile(options.csv);
+  const std::unique_ptr<TargetLock> pageLock = lockFile(options.html);
   std::optional<ReplacementFile> table;
   openTable(options.csv, table);
   const uint32_t seed = givenSeed ? *givenSeed : seedFromClock(console, "run");
@@ -124,9 +185,16 @@ int runCommand(const RunOptions& options, LabConsole& console) {
   if (!options.csv.empty()) observers.add(census);
   std::optional<ReportFiles> files;
   if (!options.files.empty()) files.emplace(options.files).addTo(observers);
-  RunRecorder recorder;
+  RunRecorder recorder(options.htmlEvery);
   if (!options.html.empty()) observers.add(recorder);
-  const RunEnd end = runSimulation(parameters, seed, observers);
+  const StopOnSignals signals;
+  const RunEnd end =
+      runSimulation(parameters, seed, observers, [&] { return signals.stopRequested(); });
+  if (end.stopped) return stoppedBy(signals, console);
+  // gnuplot may take a while: a stop meanwhile leaves no output half done.
+  const RunCharts charts =
+      options.html.empty() ? RunCharts{} : drawPageCharts(recorder.record(), console);
+  if (signals.stopRequested()) return stoppedBy(signals, console);
 
   ExitStatus status =
       files && !files->close(console.diagnostics) ? ExitStatus::Failure : ExitStatus::Success;
@@ -134,7 +202,7 @@ int runCommand(const RunOptions& options, LabConsole& console) {
     status = ExitStatus::Failure;
   }
   // Like the table, a page that cannot be written after the run is a failure of the run.
-  if (!options.html.empty() && !writePage(options.html, recorder.record(), console)) {
+  if (!options.html.empty() && !writePage(options.html, recorder.record(), charts, console)) {
     status = ExitStatus::Failure;
   }
   if (options.csv.empty() && options.files.empty() && options.html.empty()) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "lab/census_file.h"
+#include "lab/output_lock.h"
 #include "lab/strategy_chart.h"
 #include "lab/sweep_runner.h"
 #include "os/files.h"
@@ -38,6 +39,11 @@ std::vector<Variation> parseVariations(const std::vector<std::string>& options) 
   return variations;
 }
 
+bool hasControlCharacter(const std::string& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
 // `text` quoted for a POSIX shell.
 std::string shellQuoted(const std::string& text) {
   std::string quoted = "'";
@@ -48,6 +54,7 @@ std::string shellQuoted(const std::string& text) {
 // One self-contained command line per run, each writing its own part table.
 void writePlan(const SweepPlan& plan, const SweepCommandOptions& options) {
   const std::filesystem::path planFile = options.plan;
+  const std::unique_ptr<TargetLock> lock = lockOutput(planFile);
   const std::filesystem::path parts = std::filesystem::absolute(
       options.parts.empty() ? planFile.string() + ".parts" : options.parts);
   std::error_code error;
@@ -93,12 +100,24 @@ void checkOutputs(const SweepCommandOptions& options) {
   };
   checkDirectory(options.csv, "--csv");
   checkDirectory(options.plan, "--plan");
-  checkDirectory(options.plot, "--plot");
-  if (!options.plot.empty() && !isChartFileName(options.plot)) {
-    throw UsageError("--plot " + options.plot + ": the chart's file must end in .svg or .png");
+  if (!options.plot.empty()) checkChartPlace(options.plot, "--plot");
+  // A plan is read line by line and each line run by a shell: what goes in it
+  // must stay on its line.
+  const auto checkPlanPath = [](const std::string& path, const char* option) {
+    if (hasControlCharacter(path)) {
+      throw UsageError(std::string(option) + ": a path in a plan cannot hold a control character");
+    }
+  };
+  if (!options.plan.empty()) {
+    checkPlanPath(options.plan, "--plan");
+    checkPlanPath(options.parts, "--parts");
+    checkPlanPath(std::filesystem::absolute(options.plan).string(), "--plan");
+    checkPlanPath(currentExecutable("hunters-lab").string(), "the program's own path");
   }
   if (options.repeat < 1) throw UsageError("--repeat must be 1 or more");
-  if (options.jobs < 0) throw UsageError("--jobs must be 1 or more");
+  if (options.jobs < 0 || options.jobs > MAX_JOBS) {
+    throw UsageError("--jobs must be from 1 to " + std::to_string(MAX_JOBS));
+  }
 }
 
 }  // namespace
@@ -111,12 +130,12 @@ int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
   checkOutputs(options);
   // The bounds do not depend on the seed: check them before one is drawn.
   SweepPlan(base, variations, options.repeat, 0).check();
-  if (options.resume && options.seed.empty()) {
+  if (options.resume && !options.seed) {
     throw UsageError("--resume needs the --seed of the sweep it finishes");
   }
-  const uint32_t seed = options.seed.empty() ? 0 : seedOption(options.seed);
+  const uint32_t seed = options.seed ? seedOption(*options.seed) : 0;
   const SweepPlan plan(base, variations, options.repeat,
-                       options.seed.empty() ? seedFromClock(console, "sweep") : seed);
+                       options.seed ? seed : seedFromClock(console, "sweep"));
   if (!options.plan.empty()) {
     writePlan(plan, options);
     return exitCode(ExitStatus::Success);

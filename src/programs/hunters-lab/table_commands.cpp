@@ -2,22 +2,29 @@
 #include <filesystem>
 
 #include "lab/merge_tables.h"
+#include "lab/output_lock.h"
 #include "lab/strategy_chart.h"
+#include "os/files.h"
 #include "output/diagnostics.h"
 #include "programs/hunters-lab/lab_commands.h"
 
 namespace hunters {
 
 int mergeCommand(const MergeOptions& options, LabConsole&) {
+  const std::filesystem::path output = options.output;
+  const std::filesystem::path directory = output.has_parent_path() ? output.parent_path() : ".";
+  if (!isWrittenInPlace(output) &&
+      (!isWritableDirectory(directory) || std::filesystem::is_directory(output))) {
+    throw UsageError("-o " + options.output + ": cannot write a table there");
+  }
+  const std::unique_ptr<TargetLock> lock = lockOutput(output);
   std::vector<std::filesystem::path> parts(options.parts.begin(), options.parts.end());
-  mergeTables(parts, options.output, options.runs);
+  mergeTables(parts, output, options.runs);
   return exitCode(ExitStatus::Success);
 }
 
 int plotCommand(const PlotOptions& options, LabConsole& console) {
-  if (!isChartFileName(options.output)) {
-    throw UsageError("-o " + options.output + ": the chart's file must end in .svg or .png");
-  }
+  checkChartPlace(options.output, "-o");
   return drawChart(options.table, options.output, console.diagnostics);
 }
 

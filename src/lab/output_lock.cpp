@@ -1,0 +1,21 @@
+#include "lab/output_lock.h"
+
+#include "output/diagnostics.h"
+
+namespace hunters {
+
+std::unique_ptr<TargetLock> lockOutput(const std::filesystem::path& output) {
+  auto lock = std::make_unique<TargetLock>(output);
+  switch (lock->state()) {
+    case TargetLock::State::Held:
+      return lock;
+    case TargetLock::State::Busy:
+      throw UsageError("another hunters-lab is writing " + output.string() +
+                       "; not writing it at the same time");
+    case TargetLock::State::Failed:
+      break;
+  }
+  throw UsageError("cannot write " + output.string() + ": " + lock->error().message());
+}
+
+}  // namespace hunters
