@@ -263,3 +263,38 @@ TEST(ReplacementFile, FollowsALinkAndWritesADeviceInPlace) {
 #endif
 
 }  // namespace hunters
+
+namespace hunters {
+
+TEST(TargetLock, OneHolderAtATimeAndNothingLeftOnceReleased) {
+  TemporaryDirectory work;
+  const std::filesystem::path target = work.path() / "table.csv";
+  writeFile(work.path() / ".table.csv.123.tmp", "left by a killed writer");
+  writeFile(work.path() / ".table.csv.12x.tmp", "not a writer's name");
+  {
+    TargetLock first(target);
+    ASSERT_EQ(first.state(), TargetLock::State::Held) << first.error().message();
+    EXPECT_FALSE(std::filesystem::exists(work.path() / ".table.csv.123.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(work.path() / ".table.csv.12x.tmp"));
+    TargetLock second(target);
+    EXPECT_EQ(second.state(), TargetLock::State::Busy);
+  }
+  EXPECT_FALSE(std::filesystem::exists(work.path() / ".table.csv.lock"));
+  TargetLock again(target);
+  EXPECT_EQ(again.state(), TargetLock::State::Held);
+  TargetLock missing(work.path() / "absent" / "table.csv");
+  EXPECT_EQ(missing.state(), TargetLock::State::Failed);
+  EXPECT_TRUE(missing.error());
+}
+
+#ifndef _WIN32
+TEST(ReplacementFile, SaysNoSpaceLeftOnAFullDevice) {
+  ReplacementFile full("/dev/full");
+  ASSERT_TRUE(full.opened());
+  full.stream() << std::string(100000, 'x');
+  EXPECT_FALSE(full.commit());
+  EXPECT_EQ(full.error(), std::errc::no_space_on_device) << full.error().message();
+}
+#endif
+
+}  // namespace hunters
