@@ -45,6 +45,37 @@ std::optional<TerminalSize> standardOutputTerminalSize() {
   return TerminalSize{size.ws_col, size.ws_row};
 }
 
+namespace {
+
+std::atomic<bool> terminalResized{false};
+struct sigaction resizePrevious;
+
+extern "C" void noteResize(int) { terminalResized.store(true); }
+
+}  // namespace
+
+TerminalResizes::TerminalResizes() : last_(standardOutputTerminalSize()) {
+  terminalResized.store(false);
+  struct sigaction action {};
+  action.sa_handler = noteResize;
+  sigemptyset(&action.sa_mask);
+  // Restarted, so that a resize never cuts a read or a write short.
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, &resizePrevious);
+}
+
+TerminalResizes::~TerminalResizes() { sigaction(SIGWINCH, &resizePrevious, nullptr); }
+
+std::optional<TerminalSize> TerminalResizes::changed() {
+  if (!terminalResized.exchange(false)) return std::nullopt;
+  const std::optional<TerminalSize> now = standardOutputTerminalSize();
+  if (!now || (last_ && now->columns == last_->columns && now->rows == last_->rows)) {
+    return std::nullopt;
+  }
+  last_ = now;
+  return now;
+}
+
 void pauseFor(int32_t milliseconds) {
   if (milliseconds <= 0) return;
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -135,6 +166,14 @@ std::string shellQuoted(std::string_view text) {
 }
 
 }  // namespace
+
+std::string shellWord(std::string_view text) {
+  const bool plain = !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                                             "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                             "0123456789_./-+,:@%=") ==
+                                          std::string_view::npos;
+  return plain ? std::string(text) : shellQuoted(text);
+}
 
 std::optional<fs::path> findProgram(std::string_view name) {
   const char* searchPath = getenv("PATH");

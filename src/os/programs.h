@@ -27,6 +27,10 @@ struct ProgramOutput {
 std::optional<ProgramOutput> runProgram(const std::vector<std::string>& arguments,
                                         const std::filesystem::path& errorsFile = {});
 
+// `text` as one word on a command line of this system's usual shell, quoted
+// only when it must be (a POSIX shell's single quotes; cmd's double quotes).
+std::string shellWord(std::string_view text);
+
 // The running executable's own path, for command lines that start it again;
 // `fallback` when the system cannot tell.
 std::filesystem::path currentExecutable(const char* fallback);

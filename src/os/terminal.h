@@ -26,6 +26,24 @@ struct TerminalSize {
 // The size of the terminal on standard output; nothing when it cannot be told.
 std::optional<TerminalSize> standardOutputTerminalSize();
 
+// Follows the size of the terminal on standard output while it lives: on
+// POSIX a SIGWINCH raises a flag; on Windows the console's size is compared
+// with the last one seen. Only one may live at a time.
+class TerminalResizes {
+ public:
+  TerminalResizes();
+  ~TerminalResizes();
+  TerminalResizes(const TerminalResizes&) = delete;
+  TerminalResizes& operator=(const TerminalResizes&) = delete;
+
+  // The terminal's new size when it has changed since the last call; cheap
+  // enough to ask after every map.
+  std::optional<TerminalSize> changed();
+
+ private:
+  std::optional<TerminalSize> last_;
+};
+
 // How the terminal shows things.
 struct TerminalLook {
   bool colour = false;

@@ -64,6 +64,19 @@ std::optional<TerminalSize> standardOutputTerminalSize() {
                       info.srWindow.Bottom - info.srWindow.Top + 1};
 }
 
+TerminalResizes::TerminalResizes() : last_(standardOutputTerminalSize()) {}
+
+TerminalResizes::~TerminalResizes() = default;
+
+std::optional<TerminalSize> TerminalResizes::changed() {
+  const std::optional<TerminalSize> now = standardOutputTerminalSize();
+  if (!now || (last_ && now->columns == last_->columns && now->rows == last_->rows)) {
+    return std::nullopt;
+  }
+  last_ = now;
+  return now;
+}
+
 void pauseFor(int32_t milliseconds) {
   if (milliseconds <= 0) return;
   Sleep(static_cast<DWORD>(milliseconds));
@@ -188,6 +201,12 @@ std::string commandQuoted(std::string_view text) {
 }
 
 }  // namespace
+
+std::string shellWord(std::string_view text) {
+  const bool plain =
+      !text.empty() && text.find_first_of(" \t\"&|<>^()%!,;=") == std::string_view::npos;
+  return plain ? std::string(text) : commandQuoted(text);
+}
 
 // As cmd.exe looks for a command: in each directory of PATH, the name as given
 // when it already ends in an extension of PATHEXT, else the name with each of them.

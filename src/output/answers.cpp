@@ -3,6 +3,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "model/parameter_table.h"
 
@@ -16,7 +17,7 @@ constexpr std::streamsize DISCARD_LIMIT = 100;
 
 // Asks one prompt until it gets an acceptable answer; nothing once input has ended.
 std::optional<int32_t> ask(const RunParameter& parameter, const RunParameters& answered,
-                           std::istream& in, std::ostream& out) {
+                           std::istream& in, std::ostream& out, bool explainBounds) {
   const AcceptedRange bounds = parameter.bounds(answered);
   for (;;) {
     out << parameter.prompt << std::flush;
@@ -26,7 +27,9 @@ std::optional<int32_t> ask(const RunParameter& parameter, const RunParameters& a
     } else if (in.eof() || in.bad()) {
       return std::nullopt;
     }
-    out << parameter.rejection << '\n' << std::flush;
+    out << parameter.rejection;
+    if (explainBounds) out << " (" << boundsInWords(parameter, answered) << ")";
+    out << '\n' << std::flush;
     in.clear();
     in.ignore(DISCARD_LIMIT, '\n');
   }
@@ -34,11 +37,37 @@ std::optional<int32_t> ask(const RunParameter& parameter, const RunParameters& a
 
 }  // namespace
 
-Answers readAnswers(std::istream& in, std::ostream& prompts) {
+std::string answersText(const RunParameters& parameters, char separator) {
+  std::string text;
+  for (const RunParameter& parameter : PARAMETER_TABLE) {
+    text += std::to_string(parameters.*parameter.field);
+    text += separator;
+  }
+  return text;
+}
+
+std::string boundsInWords(const RunParameter& parameter, const RunParameters& earlier) {
+  const AcceptedRange bounds = parameter.bounds(earlier);
+  const std::string lowest = std::to_string(bounds.lowest);
+  std::string words;
+  if (bounds.lowest == parameter_bounds::LOWEST) {
+    words = "a whole number from " + lowest + " to " + std::to_string(bounds.highest);
+  } else if (bounds.highest == parameter_bounds::HIGHEST) {
+    words = lowest + " or more";
+  } else if (bounds.lowest == bounds.highest) {
+    words = "only " + lowest;
+  } else {
+    words = lowest + " to " + std::to_string(bounds.highest);
+  }
+  // Bounds that earlier answers set are this world's, not the program's.
+  return parameter.boundedBy[0] != nullptr ? words + " with this world" : words;
+}
+
+Answers readAnswers(std::istream& in, std::ostream& prompts, bool explainBounds) {
   Answers answers;
   RunParameters& parameters = answers.parameters;
   for (const RunParameter& parameter : PARAMETER_TABLE) {
-    const std::optional<int32_t> value = ask(parameter, parameters, in, prompts);
+    const std::optional<int32_t> value = ask(parameter, parameters, in, prompts, explainBounds);
     if (!value) {
       answers.unanswered = parameter.field;
       return answers;

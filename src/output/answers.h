@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 
+#include "model/parameter_table.h"
 #include "model/run_parameters.h"
 
 namespace hunters {
@@ -18,6 +20,16 @@ struct Answers {
 // Asks each parameter in turn on `prompts`, reading its answer from `in`, and
 // repeats a prompt until its answer is a whole number inside the prompt's
 // bounds. Stops at the first prompt that input ends (or fails for good) before.
-Answers readAnswers(std::istream& in, std::ostream& prompts);
+// With `explainBounds` (a person at a terminal), a refusal also says which
+// values that prompt takes now: "Invalid number. (1 to 450 with this world)".
+Answers readAnswers(std::istream& in, std::ostream& prompts, bool explainBounds = false);
+
+// The sixteen answers that give `parameters`, in the dialogue's order, each
+// followed by `separator`: an answers file with '\n'.
+std::string answersText(const RunParameters& parameters, char separator);
+
+// The values a prompt takes, given the answers before it, in words:
+// "1 to 75", "0 or more", "1 to 450 with this world".
+std::string boundsInWords(const RunParameter& parameter, const RunParameters& earlier);
 
 }  // namespace hunters

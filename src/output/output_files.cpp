@@ -10,9 +10,10 @@ namespace hunters {
 namespace {
 
 // Closes `file` and reports whether everything written to it arrived.
-bool closeChecked(std::ofstream& file, bool opened, const char* name, Diagnostics& diagnostics) {
+bool closeChecked(std::ofstream& file, bool opened, const std::string& openFailure,
+                  const char* name, Diagnostics& diagnostics) {
   if (!opened) {
-    diagnostics.warning("could not open " + std::string(name) + " for writing");
+    diagnostics.warning("could not open " + std::string(name) + " for writing: " + openFailure);
     return false;
   }
   file.close();
@@ -46,8 +47,8 @@ void OutputFiles::open(File& file) {
 }
 
 bool OutputFiles::close(Diagnostics& diagnostics) {
-  gen_.whole = closeChecked(gen_.stream, gen_.opened, gen_.name, diagnostics);
-  log_.whole = closeChecked(log_.stream, log_.opened, log_.name, diagnostics);
+  gen_.whole = closeChecked(gen_.stream, gen_.opened, gen_.openFailure, gen_.name, diagnostics);
+  log_.whole = closeChecked(log_.stream, log_.opened, log_.openFailure, log_.name, diagnostics);
   return gen_.whole && log_.whole;
 }
 

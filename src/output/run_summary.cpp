@@ -53,6 +53,7 @@ std::string summaryText(const RunSummary& summary) {
   std::string text = howItEnded(summary) + finalShares(summary);
   text += "Seed " + std::to_string(summary.seed) + " (hunters --seed " +
           std::to_string(summary.seed) + " with the same answers replays it)\n";
+  if (!summary.replayCommand.empty()) text += "Replay: " + summary.replayCommand + '\n';
   for (const OutputFiles::Outcome& file : summary.files) text += fileLine(file);
   return text;
 }

@@ -20,11 +20,13 @@ struct RunSummary {
   GenerationStats finalCensus;
   int32_t hunterCount = 0;
   uint32_t seed = 0;
+  // The command that replays the run, answers included; no line when empty.
+  std::string replayCommand;
   std::vector<OutputFiles::Outcome> files;
 };
 
 // How the run ended, the final shares of the strategies (counted as the report
-// counts them), the seed that replays it and the files written, one line each
+// counts them), the seed and the command that replay it, and the files written, one line each
 // (the shares take a line per strategy), every line ended by a newline.
 std::string summaryText(const RunSummary& summary);
 

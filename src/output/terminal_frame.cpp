@@ -59,25 +59,43 @@ std::string counted(int32_t count, const char* thing) {
   return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
 }
 
-StatusLines roundStatusWithTotal(const RoundStatus& status, int32_t total,
-                                 const TerminalLook& look) {
-  StatusLines lines{"Generation " + std::to_string(status.generation) + " of " +
-                        std::to_string(status.generationCount) + ", round " +
-                        std::to_string(status.round) + " of " + std::to_string(status.roundCount) +
-                        " | seed " + std::to_string(status.seed),
-                    std::to_string(total) + " alive:"};
-  for (size_t s = 0; s < STRATEGY_STYLES.size(); ++s) {
-    lines[1] += s == 0 ? " " : "  ";
-    if (look.colour) lines[1] += STRATEGY_STYLES[s].terminalColour;
-    lines[1] += STRATEGY_STYLES[s].symbol;
-    if (look.colour) lines[1] += PLAIN;
-    lines[1] += ' ' + std::to_string(status.living.byStrategy[s]);
+// The first of `forms` (the longest first) that fits in `columns`; the last
+// one, cut, when none does.
+std::string fitted(std::initializer_list<std::string> forms, int32_t columns) {
+  for (const std::string& form : forms) {
+    if (visibleWidth(form) <= columns) return form;
   }
-  return lines;
+  return cutToWidth(*(forms.end() - 1), columns);
 }
 
-int32_t widest(const StatusLines& lines) {
-  return std::max(visibleWidth(lines[0]), visibleWidth(lines[1]));
+// "A 3  S 4  H 5  N 0", each letter in its map colour, with `gap` between strategies.
+std::string livingByStrategy(const LivingCounts& living, const TerminalLook& look,
+                             const char* gap) {
+  std::string text;
+  for (size_t s = 0; s < STRATEGY_STYLES.size(); ++s) {
+    if (s > 0) text += gap;
+    if (look.colour) text += STRATEGY_STYLES[s].terminalColour;
+    text += STRATEGY_STYLES[s].symbol;
+    if (look.colour) text += PLAIN;
+    text += ' ' + std::to_string(living.byStrategy[s]);
+  }
+  return text;
+}
+
+StatusLines roundStatusWithTotal(const RoundStatus& status, int32_t total,
+                                 const TerminalLook& look, int32_t columns) {
+  const std::string generation = std::to_string(status.generation);
+  const std::string generations = std::to_string(status.generationCount);
+  const std::string round = std::to_string(status.round);
+  const std::string rounds = std::to_string(status.roundCount);
+  const std::string where =
+      "Generation " + generation + " of " + generations + ", round " + round + " of " + rounds;
+  return {fitted({where + " | seed " + std::to_string(status.seed), where,
+                  "G " + generation + "/" + generations + " R " + round + "/" + rounds},
+                 columns),
+          fitted({std::to_string(total) + " alive: " + livingByStrategy(status.living, look, "  "),
+                  livingByStrategy(status.living, look, " ")},
+                 columns)};
 }
 
 }  // namespace
@@ -90,16 +108,20 @@ LivingCounts countLiving(std::span<const Hunter> hunters) {
   return counts;
 }
 
-StatusLines emptyWorldStatus(const RunParameters& parameters, uint32_t seed) {
-  return {"The empty world, before generation 1 of " + std::to_string(parameters.generationCount) +
-              " | seed " + std::to_string(seed),
-          counted(parameters.hunterCount, "hunter") + " and " +
-              counted(parameters.foodCellCount, "food cell") +
-              " are placed as each generation starts"};
+StatusLines emptyWorldStatus(const RunParameters& parameters, uint32_t seed, int32_t columns) {
+  const std::string before =
+      "The empty world, before generation 1 of " + std::to_string(parameters.generationCount);
+  const std::string placed = counted(parameters.hunterCount, "hunter") + " and " +
+                             counted(parameters.foodCellCount, "food cell");
+  return {fitted({before + " | seed " + std::to_string(seed), before, "The empty world"}, columns),
+          fitted({placed + " are placed as each generation starts", placed,
+                  std::to_string(parameters.hunterCount) + " hunters, " +
+                      std::to_string(parameters.foodCellCount) + " food"},
+                 columns)};
 }
 
-StatusLines roundStatus(const RoundStatus& status, const TerminalLook& look) {
-  return roundStatusWithTotal(status, status.living.total(), look);
+StatusLines roundStatus(const RoundStatus& status, const TerminalLook& look, int32_t columns) {
+  return roundStatusWithTotal(status, status.living.total(), look, columns);
 }
 
 std::vector<std::string> framedMap(const World& world, const TerminalLook& look) {
@@ -130,21 +152,55 @@ int32_t visibleWidth(std::string_view text) {
   return width;
 }
 
-TerminalSize sizeNeeded(const RunParameters& parameters, uint32_t seed) {
-  // The widest round status: the last round of the last generation, with
-  // every count as wide as the number of hunters.
-  RoundStatus last{parameters.generationCount,
-                   parameters.generationCount,
-                   parameters.roundCount,
-                   parameters.roundCount,
-                   {},
-                   seed};
-  last.living.byStrategy.fill(parameters.hunterCount);
-  const int32_t statusWidth =
-      std::max(widest(roundStatusWithTotal(last, parameters.hunterCount, {})),
-               widest(emptyWorldStatus(parameters, seed)));
+std::string cutToWidth(std::string_view text, int32_t columns) {
+  std::string cut;
+  int32_t width = 0;
+  bool coloured = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+      const size_t start = i;
+      i += 2;
+      while (i < text.size() && (text[i] < '@' || text[i] > '~')) ++i;
+      cut += text.substr(start, i + 1 - start);
+      coloured = true;
+      continue;
+    }
+    const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (starts && width == columns) break;
+    if (starts) ++width;
+    cut += text[i];
+  }
+  return coloured ? cut + PLAIN : cut;
+}
+
+std::string wrapWords(std::string_view text, int32_t columns) {
+  std::string wrapped;
+  std::string line;
+  const auto endLine = [&] {
+    if (!line.empty()) wrapped += line + '\n';
+    line.clear();
+  };
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t space = text.find(' ', at);
+    std::string word(text.substr(at, space == std::string_view::npos ? std::string_view::npos
+                                                                      : space - at));
+    at = space == std::string_view::npos ? text.size() : space + 1;
+    if (word.empty()) continue;
+    if (!line.empty() && visibleWidth(line) + 1 + visibleWidth(word) > columns) endLine();
+    while (visibleWidth(word) > columns) {
+      wrapped += cutToWidth(word, columns) + '\n';
+      word.erase(0, cutToWidth(word, columns).size());
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  endLine();
+  return wrapped;
+}
+
+TerminalSize sizeNeeded(const RunParameters& parameters) {
   // The frame's two edges, the two status lines and the cursor's line.
-  return {std::max(parameters.worldWidth + 2, statusWidth), parameters.worldHeight + 5};
+  return {std::max(parameters.worldWidth + 2, NARROWEST_STATUS), parameters.worldHeight + 5};
 }
 
 }  // namespace hunters

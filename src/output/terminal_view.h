@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,8 +21,11 @@ namespace hunters {
 // with a status line under it, redrawn in place after every round (one full
 // clear before the first frame, then cursor home and clear below, so nothing
 // piles up in the scrollback), the cursor hidden meanwhile; then a summary.
-// A terminal too small for the frames is told so once and shown no map. Once
-// every hunter is dead, the rounds left in that generation are not drawn.
+// The terminal's size is followed: while it is too small for the frame, it is
+// cleared and told so once, in words that wrap between words; once it is large
+// enough again the map is redrawn whole. The status lines take shorter forms
+// in a narrow terminal. Once every hunter is dead, the rounds left in that
+// generation are not drawn.
 class TerminalView final : public RunObserver {
  public:
   TerminalView(std::ostream& out, TerminalSize size, TerminalLook look, int32_t delayMilliseconds)
@@ -36,6 +40,14 @@ class TerminalView final : public RunObserver {
   void closingCensus(int32_t, const GenerationStats& stats) override { finalCensus_ = stats; }
   void runEnded(const RunEnd& end) override { end_ = end; }
 
+  // Where changes of the terminal's size come from (TerminalResizes::changed);
+  // without one the size stays as given.
+  void followResizes(std::function<std::optional<TerminalSize>()> resized) {
+    resized_ = std::move(resized);
+  }
+  // The program that the summary's replay line runs ("hunters" by default).
+  void replayWith(std::string program) { program_ = std::move(program); }
+
   // Holds the run until the user has seen a warning: writes `question` below
   // the map with the cursor showing, and returns once `wait` has.
   void holdForUser(std::string_view question, const std::function<void()>& wait);
@@ -45,7 +57,14 @@ class TerminalView final : public RunObserver {
   void showSummary(std::vector<OutputFiles::Outcome> files);
 
  private:
-  void showFrame(const std::vector<std::string>& mapLines, const StatusLines& status);
+  using StatusSource = std::function<StatusLines(int32_t columns)>;
+  void showFrame(std::vector<std::string> mapLines, StatusSource status);
+  void draw();
+  void tellTooSmall(TerminalSize needed);
+  // Takes a new size, if there is one; true when there was.
+  bool followSize();
+  // Waits the delay between maps, redrawing at once if the terminal is resized.
+  void pauseWatchingSize();
   void hideCursor();
   void showCursor();
 
@@ -54,10 +73,16 @@ class TerminalView final : public RunObserver {
   TerminalLook look_;
   int32_t delay_;
 
+  std::function<std::optional<TerminalSize>()> resized_;
+  std::string program_ = "hunters";
+
   RunParameters parameters_;
   uint32_t seed_ = 0;
-  bool fits_ = false;
-  bool cleared_ = false;
+  std::vector<std::string> mapLines_;  // the map on show, redrawn when the size changes
+  StatusSource status_;
+  bool tooSmallShown_ = false;
+  bool drawn_ = false;    // a map has been drawn
+  bool cleared_ = false;  // the screen holds the last frame: the next may overwrite it
   bool cursorHidden_ = false;
   // While the cursor is hidden, a signal that ends the program shows it first.
   std::optional<RestoreTerminalOnSignal> restoreOnSignal_;

@@ -281,8 +281,8 @@ TEST_F(Executable, AFileThatCannotBeOpenedLeavesTheOtherWholeAndIsReported) {
     std::string warning;
   };
   const Case cases[] = {
-      {"gen_output.dat", "hunters: warning: could not open gen_output.dat for writing\n"},
-      {"log_output.dat", "hunters: warning: could not open log_output.dat for writing\n"},
+      {"gen_output.dat", "hunters: warning: could not open gen_output.dat for writing: Is a directory\n"},
+      {"log_output.dat", "hunters: warning: could not open log_output.dat for writing: Is a directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.blocked);

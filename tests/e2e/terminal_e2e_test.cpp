@@ -193,15 +193,19 @@ TEST_F(Terminal, ARunIsRedrawnInPlaceWithItsStatusAndEndsWithASummary) {
   }
   const fs::path directory = fs::canonical(work());
   const std::vector<std::string> lines = splitLines(summary);
-  ASSERT_EQ(lines.size(), 9u) << summary;
+  ASSERT_EQ(lines.size(), 10u) << summary;
   EXPECT_EQ(lines[1], "All 4 generations ran.");
   EXPECT_EQ(lines[2], "Strategies at the end of generation 4, of 6 hunters:");
   EXPECT_EQ(lines[3].substr(lines[3].find('(')) + lines[4].substr(lines[4].find('(')) +
                 lines[5].substr(lines[5].find('(')),
             shares);
   EXPECT_EQ(lines[6], "Seed 244652443 (hunters --seed 244652443 with the same answers replays it)");
-  EXPECT_EQ(lines[7], "Report: " + (directory / "gen_output.dat").string());
-  EXPECT_EQ(lines[8], "Log:    " + (directory / "log_output.dat").string());
+  std::string answers = golden.answers;
+  std::replace(answers.begin(), answers.end(), '\n', ' ');
+  EXPECT_EQ(lines[7], "Replay: echo " + answers.substr(0, answers.find_last_not_of(' ') + 1) +
+                          " | " + HUNTERS_EXECUTABLE + " --seed 244652443");
+  EXPECT_EQ(lines[8], "Report: " + (directory / "gen_output.dat").string());
+  EXPECT_EQ(lines[9], "Log:    " + (directory / "log_output.dat").string());
 }
 
 TEST_F(Terminal, ColourUnlessNoColorIsSetOrTheTerminalIsDumb) {
@@ -233,22 +237,102 @@ TEST_F(Terminal, ColourUnlessNoColorIsSetOrTheTerminalIsDumb) {
 }
 
 TEST_F(Terminal, ATerminalTooSmallIsToldSoBeforeTheRunAndShownNoMap) {
-  // The frame needs 7 x 9; the widest status line,
-  // "6 hunters and 3 food cells are placed as each generation starts", 63 columns.
+  // The 5 x 4 world's frame is 7 x 6: with the status lines, the cursor's
+  // line and room for the status, it needs 20 by 9.
   PseudoTerminal::Options options = answeredFrom(SMALL_RUN, {"--seed", "9"});
-  options.columns = 20;
-  options.rows = 10;
+  options.columns = 60;
+  options.rows = 8;
   PseudoTerminal terminal = start(options);
   EXPECT_TRUE(endedWith(terminal.finish(std::chrono::seconds(60)), 0));
   const std::string& shown = terminal.output();
-  const std::string told =
-      "hunters: this terminal is 20 columns by 10 rows; the map of this world needs 63 by 9.\r\n"
-      "The run goes on without the map: enlarge the terminal to watch the next one.\r\n";
+  const std::string told = "The map needs a terminal of 20 by 9; this one is 60 by 8.\r\n";
   EXPECT_EQ(occurrences(shown, told), 1u) << shown;
   EXPECT_EQ(shown.find('\x1b'), std::string::npos) << "an escape sequence was sent";
   EXPECT_EQ(shown.find("Generation"), std::string::npos) << "a status line was drawn";
   EXPECT_GT(shown.find("All 2 generations ran."), shown.find(told));
   EXPECT_FALSE(readFile(work() / "log_output.dat").empty());
+}
+
+// The width a map needs is its frame's: a 20 x 10 world in 60 x 15, whose
+// status sentences are shortened to fit.
+TEST_F(Terminal, ATwentyByTenWorldIsDrawnInSixtyByFifteen) {
+  PseudoTerminal::Options options =
+      answeredFrom("20 10 12 30 5 10 1 2 2 1 0 6 20 2 3 0\n", {"--seed", "7"});
+  options.columns = 60;
+  options.rows = 15;
+  PseudoTerminal terminal = start(options);
+  EXPECT_TRUE(endedWith(terminal.finish(std::chrono::seconds(60)), 0));
+  const std::vector<std::string> frames = framesIn(terminal.output());
+  ASSERT_EQ(frames.size(), 7u) << terminal.output();
+  for (const std::string& frame : frames) {
+    const std::vector<std::string> lines = splitLines(plain(frame));
+    ASSERT_EQ(lines.size(), 14u);
+    for (const std::string& line : lines) EXPECT_LE(visibleWidth(line), 60) << line;
+  }
+  EXPECT_EQ(statusOf(frames.front()),
+            "The empty world, before generation 1 of 2 | seed 7\n12 hunters and 30 food cells");
+}
+
+// Shrunk below the map during a run, the terminal is cleared and told so in
+// one line; grown back, it gets the whole map again.
+TEST_F(Terminal, AResizeBelowTheMapAndBackGivesTheMessageThenAWholeMap) {
+  // 5 x 4 world, 2 generations of 30 rounds, 100 ms a round: 6 seconds.
+  PseudoTerminal::Options options =
+      answeredFrom("5 4 6 3 5 10 0 0 -3 4 -5 3 10 2 30 100\n", {"--seed", "9"});
+  options.columns = 80;
+  options.rows = 24;
+  PseudoTerminal terminal = start(options);
+  ASSERT_TRUE(terminal.readUntil("round 2 of 30", std::chrono::seconds(30)));
+  terminal.resize(15, 24);
+  const std::string told =
+      "The map needs a\r\nterminal of 20\r\nby 9; this one\r\nis 15 by 24.\r\n";
+  ASSERT_TRUE(terminal.readUntil(told, std::chrono::seconds(30))) << terminal.output();
+  const size_t toldAt = terminal.output().find(told);
+  terminal.resize(80, 24);
+  EXPECT_TRUE(endedWith(terminal.finish(std::chrono::seconds(60)), 0));
+  const std::string& shown = terminal.output();
+  EXPECT_EQ(shown.substr(toldAt - CLEAR_SCREEN.size() - CURSOR_HOME.size(),
+                         CLEAR_SCREEN.size() + CURSOR_HOME.size()),
+            CLEAR_SCREEN + CURSOR_HOME)
+      << "the message comes on a cleared screen";
+  const std::string after = shown.substr(toldAt + told.size());
+  ASSERT_EQ(after.rfind(CLEAR_SCREEN + CURSOR_HOME, 0), 0u) << after.substr(0, 40);
+  const std::vector<std::string> lines = splitLines(plain(framesIn(after).front()));
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines.front(), "┌─────┐");
+  EXPECT_EQ(lines[5], "└─────┘");
+  EXPECT_EQ(occurrences(shown, "The map needs"), 1u);
+}
+
+// A run typed by hand can be replayed from its summary: the replay line, run
+// as it stands by a shell elsewhere, writes the same files.
+TEST_F(Terminal, TheSummarysReplayLineWritesTheSameFiles) {
+  PseudoTerminal::Options options;
+  options.arguments = {"--seed", "31"};
+  options.environment = {{"TERM", "xterm"}, {"NO_COLOR", "1"}, {"LANG", "C.UTF-8"}};
+  PseudoTerminal terminal = start(options);
+  // A person's typing, with a refused answer: hunters must be 1 to 20 here.
+  const std::vector<std::string> typed{"5",  "4", "99", "6", "3",  "5", "10", "0", "0",
+                                       "-3", "4", "-5", "3", "10", "2", "3",  "0"};
+  ASSERT_TRUE(terminal.readUntil("Enter x dimension", std::chrono::seconds(30)));
+  for (const std::string& answer : typed) terminal.type(answer + "\r");
+  EXPECT_TRUE(endedWith(terminal.finish(std::chrono::seconds(60)), 0));
+  EXPECT_NE(terminal.output().find("Invalid number. (1 to 20 with this world)\r\n"),
+            std::string::npos)
+      << terminal.output();
+  const std::string summary = plain(terminal.output().substr(terminal.output().rfind("Replay: ")));
+  const std::string replay = summary.substr(8, summary.find('\n') - 8);
+  EXPECT_EQ(replay, "echo 5 4 6 3 5 10 0 0 -3 4 -5 3 10 2 3 0 | " +
+                        std::string(HUNTERS_EXECUTABLE) + " --seed 31");
+  const fs::path elsewhere = root_.path() / "elsewhere";
+  fs::create_directory(elsewhere);
+  ChildProcess shell("/bin/sh", elsewhere, "/dev/null", root_.path() / "replay.out",
+                     root_.path() / "replay.err", {"-c", replay});
+  EXPECT_TRUE(endedWith(shell.wait(), 0)) << readFile(root_.path() / "replay.err");
+  for (const char* name : {"gen_output.dat", "log_output.dat"}) {
+    EXPECT_FALSE(readFile(work() / name).empty());
+    EXPECT_TRUE(readFile(elsewhere / name) == readFile(work() / name)) << name << " differs";
+  }
 }
 
 TEST_F(Terminal, ASignalGivesTheCursorBackThenEndsTheRunAsItWould) {
@@ -371,10 +455,10 @@ TEST_F(Terminal, AFileThatCannotBeOpenedIsSaidWithItsReasonBeforeTheFirstRoundIs
       EXPECT_GT(warned, emptyWorld);
       EXPECT_LT(warned, firstRound);
       EXPECT_LT(warned, shown.find(c.hold.substr(0, 20)));
-      // The warning at the end stays as before, and the summary says why.
-      EXPECT_NE(
-          shown.find(std::string("hunters: warning: could not open ") + name + " for writing\r\n"),
-          std::string::npos);
+      // The warning at the end says why too, and so does the summary.
+      EXPECT_NE(shown.find(std::string("hunters: warning: could not open ") + name +
+                           " for writing: " + c.reason + "\r\n"),
+                std::string::npos);
       EXPECT_NE(
           plain(shown).find(std::string("not written: ") + (fs::canonical(work()) / name).string() +
                             " (" + c.reason + ")\n"),

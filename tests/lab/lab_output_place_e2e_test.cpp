@@ -135,7 +135,7 @@ TEST_F(LabOutputPlace, OutputsThatFailAfterTheRunEndInOneAndSpeakAsTheLab) {
       {"a page on a full disk", run({"--html", "/dev/full"}),
        "hunters-lab: cannot write page /dev/full: No space left on device\n"},
       {"an unopenable report", run({"--files", "files"}),
-       "hunters-lab: warning: could not open gen_output.dat for writing\n"},
+       "hunters-lab: warning: could not open gen_output.dat for writing: Is a directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

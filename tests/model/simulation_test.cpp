@@ -141,7 +141,7 @@ TEST(Simulation, UnopenableReportLeavesTheLogWholeAndFailsTheRun) {
   std::filesystem::create_directory(directory.path() / "gen_output.dat");
   const RunResult run = simulate(loneHunter(), directory, 8);
   EXPECT_EQ(readTextFile(directory.path() / "log_output.dat"), quietLog(2, 2));
-  EXPECT_EQ(run.errors, "hunters: warning: could not open gen_output.dat for writing\n");
+  EXPECT_EQ(run.errors, "hunters: warning: could not open gen_output.dat for writing: Is a directory\n");
   EXPECT_EQ(run.status, ExitStatus::Failure);
   EXPECT_EQ(countLines(run.console), 3 * 5 + 1);
 }

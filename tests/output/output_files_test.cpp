@@ -57,9 +57,9 @@ TEST(OutputFiles, AFileThatCannotBeOpenedIsNamedAtOnceWithTheSystemsReason) {
     EXPECT_EQ(report.openFailure, reason);
     EXPECT_EQ(files.logOutcome().opened, c.logOpens);
     EXPECT_FALSE(files.close(atClose.hunters));
-    // The warning at the end stays as it was.
-    EXPECT_EQ(atClose.str().substr(0, 60),
-              "hunters: warning: could not open gen_output.dat for writing\n");
+    // The warning at the end gives the reason too: with output redirected it is the only one.
+    EXPECT_EQ(atClose.str().substr(0, 62 + reason.size()),
+              "hunters: warning: could not open gen_output.dat for writing: " + reason + "\n");
     EXPECT_FALSE(files.reportOutcome().whole);
     EXPECT_EQ(files.logOutcome().whole, c.logOpens);
   }

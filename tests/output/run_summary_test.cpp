@@ -40,10 +40,12 @@ TEST(RunSummary, SaysHowTheRunEndedWhatWasLeftTheSeedAndTheFiles) {
                             finalCensus(),
                             30,
                             2478733140u,
+                            "echo 1 2 | hunters --seed 2478733140",
                             {written("gen_output.dat"), written("log_output.dat")}};
   EXPECT_EQ(summaryText(complete),
             "All 4 generations ran.\n" + SHARES +
                 "Seed 2478733140 (hunters --seed 2478733140 with the same answers replays it)\n"
+                "Replay: echo 1 2 | hunters --seed 2478733140\n"
                 "Report: /runs/gen_output.dat\n"
                 "Log:    /runs/log_output.dat\n");
 }
@@ -53,7 +55,7 @@ TEST(RunSummary, AnExtinctionSaysWhenAndThatTheRunEndedThere) {
   census.attackingDead += census.attackingAlive;
   census.sharingDead += census.sharingAlive;
   census.attackingAlive = census.sharingAlive = 0;
-  const RunSummary extinct{{2, true}, 4, 7, census, 30, 1, {}};
+  const RunSummary extinct{{2, true}, 4, 7, census, 30, 1, "", {}};
   const std::string text = summaryText(extinct);
   EXPECT_EQ(text.substr(0, text.find("Strategies")),
             "Extinction: every hunter was dead by round 7 of generation 2.\n"
@@ -78,11 +80,11 @@ TEST(RunSummary, AFileNotWrittenIsSaidSoWithItsReason) {
        "Log:    not written whole: /runs/log_output.dat\n"},
   };
   for (const Case& c : cases) {
-    const RunSummary summary{{1, false}, 1, 0, finalCensus(), 30, 1, {c.file}};
+    const RunSummary summary{{1, false}, 1, 0, finalCensus(), 30, 1, "", {c.file}};
     const std::string text = summaryText(summary);
     EXPECT_EQ(text.substr(text.size() - c.line.size()), c.line);
   }
-  const RunSummary one{{1, false}, 1, 0, finalCensus(), 30, 1, {}};
+  const RunSummary one{{1, false}, 1, 0, finalCensus(), 30, 1, "", {}};
   EXPECT_EQ(summaryText(one).substr(0, 21), "All 1 generation ran.");
 }
 

@@ -94,31 +94,63 @@ TEST(TerminalFrame, VisibleWidthSkipsEscapesAndCountsCharactersNotBytes) {
   for (const Case& c : cases) EXPECT_EQ(visibleWidth(c.text), c.width) << c.text;
 }
 
-TEST(TerminalFrame, SizeNeededHoldsTheFrameTheWidestStatusAndTheCursorLine) {
-  // The largest world: its frame is wider than any status line, and its 22
-  // rows take 2 edges, 2 status lines and the cursor's line below them.
+TEST(TerminalFrame, SizeNeededHoldsTheFrameItsStatusLinesAndTheCursorLine) {
+  // The largest world: 2 edges around its 75 columns; its 22 rows take 2
+  // edges, 2 status lines and the cursor's line below them.
   const RunParameters largest = answered({75, 22, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0});
-  EXPECT_EQ(sizeNeeded(largest, 7).columns, 77);
-  EXPECT_EQ(sizeNeeded(largest, 7).rows, 27);
-  // A small world: the empty world's second line, or the last round's first,
-  // sets the width.
-  const RunParameters small = answered({5, 4, 20, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 100, 7, 0});
-  const std::string emptyWorld = "20 hunters and 0 food cells are placed as each generation starts";
-  EXPECT_EQ(sizeNeeded(small, 1).columns, static_cast<int32_t>(emptyWorld.size()));
-  EXPECT_EQ(sizeNeeded(small, 1).rows, 9);
-  RunParameters long_ = small;
-  long_.generationCount = 2000000;
-  long_.roundCount = 1000000;
-  const std::string lastRound =
-      "Generation 2000000 of 2000000, round 1000000 of 1000000 | seed 4294967295";
-  EXPECT_EQ(sizeNeeded(long_, 4294967295u).columns, static_cast<int32_t>(lastRound.size()));
-  // Every status line the run can show fits in the width of the empty world's line.
-  for (int32_t a = 0; a <= 20; a += 5) {
-    const RoundStatus status{100, 100, 7, 7, {{a, 20 - a, 0, 0}}, 1};
-    for (const std::string& line : roundStatus(status, {true, true})) {
-      EXPECT_LE(visibleWidth(line), static_cast<int32_t>(emptyWorld.size())) << line;
+  EXPECT_EQ(sizeNeeded(largest).columns, 77);
+  EXPECT_EQ(sizeNeeded(largest).rows, 27);
+  // A 20 x 10 world fits 60 x 15, however long its status sentences.
+  const RunParameters twentyByTen = answered({20, 10, 12, 30, 0, 0, 0, 0, 0, 0, 0, 1, 0, 5, 5, 0});
+  EXPECT_EQ(sizeNeeded(twentyByTen).columns, 22);
+  EXPECT_EQ(sizeNeeded(twentyByTen).rows, 15);
+  // The narrowest world still leaves the status lines room to say something.
+  const RunParameters narrow = answered({1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0});
+  EXPECT_EQ(sizeNeeded(narrow).columns, NARROWEST_STATUS);
+}
+
+// Narrower than a line, a status takes a shorter form, and is cut only when
+// even the shortest does not fit; colours are never left open.
+TEST(TerminalFrame, StatusLinesShortenToTheTerminalsWidth) {
+  RunParameters parameters = answered({20, 10, 12, 30, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2000000, 5, 0});
+  const RoundStatus status{2000000, 2000000, 5, 5, {{12, 15, 8, 2}}, 4294967295u};
+  struct Case {
+    int32_t columns;
+    StatusLines empty;
+    StatusLines round;
+  };
+  const std::vector<Case> cases{
+      {80,
+       {"The empty world, before generation 1 of 2000000 | seed 4294967295",
+        "12 hunters and 30 food cells are placed as each generation starts"},
+       {"Generation 2000000 of 2000000, round 5 of 5 | seed 4294967295",
+        "37 alive: A 12  S 15  H 8  N 2"}},
+      {60,
+       {"The empty world, before generation 1 of 2000000", "12 hunters and 30 food cells"},
+       {"Generation 2000000 of 2000000, round 5 of 5", "37 alive: A 12  S 15  H 8  N 2"}},
+      {23,
+       {"The empty world", "12 hunters, 30 food"},
+       {"G 2000000/2000000 R 5/5", "A 12 S 15 H 8 N 2"}},
+      {12, {"The empty wo", "12 hunters, "}, {"G 2000000/20", "A 12 S 15 H "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns);
+    EXPECT_EQ(emptyWorldStatus(parameters, 4294967295u, c.columns), c.empty);
+    EXPECT_EQ(roundStatus(status, {false, false}, c.columns), c.round);
+    for (const std::string& line : roundStatus(status, {true, false}, c.columns)) {
+      EXPECT_LE(visibleWidth(line), c.columns) << line;
+      const size_t lastEscape = line.rfind('\x1b');
+      EXPECT_TRUE(lastEscape == std::string::npos || line.compare(lastEscape, 4, "\x1b[0m") == 0)
+          << line;
     }
   }
+}
+
+TEST(TerminalFrame, WrapsWordsAndCutsOnlyAWordLongerThanALine) {
+  EXPECT_EQ(wrapWords("The map needs a terminal of 22 by 15; this one is 20 by 10.", 24),
+            "The map needs a terminal\nof 22 by 15; this one is\n20 by 10.\n");
+  EXPECT_EQ(wrapWords("a verylongword b", 5), "a\nveryl\nongwo\nrd b\n");
+  EXPECT_EQ(wrapWords("fits on one line", 80), "fits on one line\n");
 }
 
 }  // namespace hunters

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/simulation.h"
 #include "support/escape_codes.h"
@@ -65,19 +67,47 @@ TEST(TerminalView, StopsDrawingOnceEveryHunterIsDead) {
 }
 
 TEST(TerminalView, ATerminalTooSmallIsToldOnceAndShownNoMap) {
-  // The frame needs 8 x 8 and the widest status line 63 columns:
-  // "4 hunters and 2 food cells are placed as each generation starts".
-  const std::string out = watch(CALM, {62, 40}, 5);
-  EXPECT_EQ(out.rfind("\nhunters: this terminal is 62 columns by 40 rows; the map of this world "
-                      "needs 63 by 8.\nThe run goes on without the map: enlarge the terminal to "
-                      "watch the next one.\n\nAll 2 generations ran.\n",
+  // The 6 x 3 world's frame is 8 x 5; with the status lines and the cursor's
+  // line, and room for the status to say something, it needs 20 x 8.
+  const std::string out = watch(CALM, {60, 7}, 5);
+  EXPECT_EQ(out.rfind("\nThe map needs a terminal of 20 by 8; this one is 60 by 7.\n\n"
+                      "All 2 generations ran.\n",
                       0),
             0u)
       << out;
   EXPECT_EQ(out.find('\x1b'), std::string::npos);
+  // In a narrow terminal the message wraps between words.
+  EXPECT_EQ(watch(CALM, {19, 40})
+                .rfind("\nThe map needs a\nterminal of 20 by\n8; this one is 19\nby 40.\n", 0),
+            0u);
+  EXPECT_NE(watch(CALM, {20, 8}).find(CLEAR_SCREEN), std::string::npos) << "just enough";
+}
 
-  EXPECT_EQ(watch(CALM, {63, 7}).find(CLEAR_SCREEN), std::string::npos) << "one row short";
-  EXPECT_NE(watch(CALM, {63, 8}).find(CLEAR_SCREEN), std::string::npos) << "just enough";
+// The terminal shrinks below the map after the empty world and grows back two
+// maps later: one message on a cleared screen, then the map redrawn whole.
+TEST(TerminalView, FollowsTheTerminalsSizeAsItChanges) {
+  std::ostringstream out;
+  std::vector<std::optional<TerminalSize>> sizes{std::nullopt, TerminalSize{15, 24}, std::nullopt,
+                                                 std::nullopt, TerminalSize{80, 24}};
+  size_t asked = 0;
+  {
+    TerminalView view(out, {80, 24}, {false, false}, 0);
+    view.followResizes([&]() -> std::optional<TerminalSize> {
+      return asked < sizes.size() ? sizes[asked++] : std::nullopt;
+    });
+    runSimulation(CALM, 5, view);
+    view.showSummary({});
+  }
+  const std::string shown = out.str();
+  const std::string told = CLEAR_SCREEN + CURSOR_HOME +
+                           "The map needs a\nterminal of 20\nby 8; this one\nis 15 by 24.\n";
+  ASSERT_EQ(occurrences(shown, told), 1u) << shown;
+  // The empty world, then the first round is not drawn, nor are the next two.
+  EXPECT_EQ(occurrences(shown.substr(0, shown.find(told)), CURSOR_HOME), 1u);
+  const std::string after = shown.substr(shown.find(told) + told.size());
+  EXPECT_EQ(after.rfind(CLEAR_SCREEN + CURSOR_HOME + "+------+", 0), 0u) << after.substr(0, 30);
+  EXPECT_NE(after.find("Generation 2 of 2, round 1 of 3"), std::string::npos);
+  EXPECT_EQ(shown.find("Generation 1 of 2, round 3 of 3"), std::string::npos);
 }
 
 TEST(TerminalView, AHoldShowsTheCursorForTheQuestionAndHidesItAgain) {

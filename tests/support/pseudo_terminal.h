@@ -126,6 +126,15 @@ class PseudoTerminal {
 
   void signal(int number) const { kill(pid_, number); }
 
+  // Gives the terminal a new size, as a person dragging its window's corner
+  // does: the program is sent SIGWINCH.
+  void resize(uint16_t columns, uint16_t rows) const {
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = rows;
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
+
   // Everything shown so far, as the terminal received it ("\n" arrives as "\r\n").
   const std::string& output() const { return output_; }
 

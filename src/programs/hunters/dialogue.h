@@ -11,11 +11,13 @@ namespace hunters {
 // Asks the sixteen run parameters on `out`, reading the answers from `in`, and
 // repeats a prompt until its answer is an integer inside the prompt's bounds.
 // Returns nothing when `in` ends (or fails for good) before the last answer.
-std::optional<RunParameters> askRunParameters(std::istream& in, std::ostream& out);
+// With `explainBounds`, a refusal also says which values the prompt takes.
+std::optional<RunParameters> askRunParameters(std::istream& in, std::ostream& out,
+                                              bool explainBounds = false);
 
 // The dialogue; when input ends before it is done, ends the prompt's line on
 // `out`, says so through `diagnostics` and gives nothing.
 std::optional<RunParameters> askOrExplain(std::istream& in, std::ostream& out,
-                                          Diagnostics& diagnostics);
+                                          Diagnostics& diagnostics, bool explainBounds = false);
 
 }  // namespace hunters

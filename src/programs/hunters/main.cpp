@@ -14,7 +14,8 @@ namespace hunters {
 namespace {
 
 // Reads the command line, seeds the run (from --seed or the clock) and wires the console.
-ExitStatus runHunters(std::span<const std::string_view> arguments, Diagnostics& diagnostics) {
+ExitStatus runHunters(std::string_view program, std::span<const std::string_view> arguments,
+                      Diagnostics& diagnostics) {
   const CommandLine command = parseCommandLine(arguments);
   if (!command.error.empty()) {
     diagnostics.error(command.error);
@@ -34,8 +35,9 @@ ExitStatus runHunters(std::span<const std::string_view> arguments, Diagnostics& 
     // A terminal that takes escape codes gets the framed, coloured view; a file
     // or a pipe gets the maps alone.
     if (enableEscapeCodes(StandardStream::Output)) {
-      return runProgramOnTerminal(std::cin, std::cout, currentTerminalSettings(), diagnostics, {},
-                                  seed);
+      TerminalSettings terminal = currentTerminalSettings();
+      terminal.program = program;
+      return runProgramOnTerminal(std::cin, std::cout, terminal, diagnostics, {}, seed);
     }
     Console console{std::cout};
     return runProgram(std::cin, console, diagnostics, {}, seed);
@@ -52,5 +54,6 @@ ExitStatus runHunters(std::span<const std::string_view> arguments, Diagnostics& 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   hunters::Diagnostics diagnostics("hunters", std::cerr);
-  return hunters::exitCode(hunters::runHunters(arguments, diagnostics));
+  return hunters::exitCode(
+      hunters::runHunters(argc > 0 ? argv[0] : "hunters", arguments, diagnostics));
 }

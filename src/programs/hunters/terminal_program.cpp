@@ -68,13 +68,15 @@ TerminalSettings currentTerminalSettings() {
   terminal.size = standardOutputTerminalSize().value_or(ASSUMED_SIZE);
   terminal.look = terminalLook();
   terminal.inputIsTerminal = isTerminal(StandardStream::Input);
+  terminal.followResizes = true;
   return terminal;
 }
 
 ExitStatus runProgramOnTerminal(std::istream& in, std::ostream& out,
                                 const TerminalSettings& terminal, Diagnostics& diagnostics,
                                 const std::filesystem::path& outputDirectory, uint32_t seed) {
-  const std::optional<RunParameters> parameters = askOrExplain(in, out, diagnostics);
+  // A person at a terminal is told which values a refused answer could have had.
+  const std::optional<RunParameters> parameters = askOrExplain(in, out, diagnostics, true);
   const ExitStatus status =
       parameters ? runOnTerminal(*parameters, seed, in, out, terminal, diagnostics, outputDirectory)
                  : ExitStatus::Failure;
@@ -86,6 +88,12 @@ ExitStatus runOnTerminal(const RunParameters& parameters, uint32_t seed, std::is
                          Diagnostics& diagnostics, const std::filesystem::path& outputDirectory) {
   // The view comes first, so that the files open only after the empty world is shown.
   TerminalView view(out, terminal.size, terminal.look, parameters.sleepDelay);
+  view.replayWith(terminal.program);
+  std::optional<TerminalResizes> resizes;
+  if (terminal.followResizes) {
+    resizes.emplace();
+    view.followResizes([&resizes] { return resizes->changed(); });
+  }
   OutputFiles files(outputDirectory, &diagnostics);
   UnopenedFilesHold hold(files, view, in, terminal.inputIsTerminal);
   GenerationReport report(files.genStream());

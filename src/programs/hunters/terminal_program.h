@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 
 #include "model/run_parameters.h"
 #include "os/terminal.h"
@@ -17,6 +18,10 @@ struct TerminalSettings {
   TerminalLook look;
   // Standard input is a terminal too, so there is someone to press Enter.
   bool inputIsTerminal = false;
+  // Follow the terminal's size as it changes during the run.
+  bool followResizes = false;
+  // How the program was started, for the line that replays the run.
+  std::string program = "hunters";
 };
 
 // Reads the terminal's settings from the system and the environment: its size
