@@ -23,6 +23,10 @@ bool isWrittenInPlace(const std::filesystem::path& path);
 // True when files can be created in `directory` (empty: the current one).
 bool isWritableDirectory(const std::filesystem::path& directory);
 
+// True when a file can be written at `path`: a device or a pipe there, or a
+// directory that takes new files and nothing there that is a directory.
+bool canWriteFileAt(const std::filesystem::path& path);
+
 // Creates the new empty file `path`, with the permissions a new file gets
 // there; false, with `error` set, when it cannot or when something (a file, a
 // link) is there already.

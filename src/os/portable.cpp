@@ -63,6 +63,12 @@ bool isWrittenInPlace(const fs::path& path) {
   return !error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
 }
 
+bool canWriteFileAt(const fs::path& path) {
+  if (isWrittenInPlace(path)) return true;
+  std::error_code error;
+  return isWritableDirectory(path.parent_path()) && !fs::is_directory(path, error);
+}
+
 fs::path writtenPlace(const fs::path& target) {
   std::error_code error;
   if (!fs::is_symlink(fs::symlink_status(target, error))) return target;

@@ -74,8 +74,10 @@ TEST_F(CommandLine, SeedReplaysTheRecordedRunExactly) {
 TEST_F(CommandLine, HelpAndVersionPrintAndExitWithoutAsking) {
   const Outcome help = run({"--help"}, "5 5 1 0 0 0 0 0 0 0 0 1 0 1 1 0\n");
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.output.rfind("Usage: hunters [--seed N]\n", 0), 0u) << help.output;
-  for (const char* mention : {"gen_output.dat", "log_output.dat", "--seed N", "Exit status"}) {
+  EXPECT_EQ(help.output.rfind("Usage: hunters [--seed N] [--save-answers FILE]\n", 0), 0u)
+      << help.output;
+  for (const char* mention :
+       {"gen_output.dat", "log_output.dat", "--seed N", "--save-answers FILE", "Exit status"}) {
     EXPECT_NE(help.output.find(mention), std::string::npos) << mention;
   }
   EXPECT_EQ(help.output.find("Enter x dimension"), std::string::npos);
@@ -108,6 +110,9 @@ TEST_F(CommandLine, AWrongCommandLineIsRefusedWithStatusTwoAndTouchesNothing) {
       {{"--verbose"}, "unknown argument '--verbose'"},
       {{"5"}, "unknown argument '5'"},
       {{"--seed", "7", "extra"}, "unknown argument 'extra'"},
+      {{"--save-answers"}, "--save-answers needs a file name"},
+      {{"--save-answers="}, "--save-answers needs a file name"},
+      {{"--save-answers", "a.txt", "--save-answers=b.txt"}, "--save-answers given more than once"},
   };
   writeFile(work() / "gen_output.dat", "earlier report\n");
   writeFile(work() / "log_output.dat", "earlier log\n");
@@ -124,6 +129,32 @@ TEST_F(CommandLine, AWrongCommandLineIsRefusedWithStatusTwoAndTouchesNothing) {
   }
   // The largest seed is accepted.
   EXPECT_EQ(run({"--seed", "4294967295"}, "1 1 1 0 0 0 0 0 0 0 0 1 0 1 1 0\n").exitCode, 0);
+}
+
+// The answers kept with --save-answers replay the run: the same files, and
+// the redirected console exactly as without the option.
+TEST_F(CommandLine, SavedAnswersReplayTheRun) {
+  const GoldenRun golden = loadGoldenRun("messy-dialogue");
+  const std::string seed = std::to_string(golden.seed);
+  const Outcome saving = run({"--seed", seed, "--save-answers", "saved.txt"}, golden.answers);
+  EXPECT_EQ(saving.exitCode, 0) << saving.errors;
+  EXPECT_TRUE(saving.output == golden.console) << "the console differs";
+  const std::string saved = readFile(work() / "saved.txt");
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 16) << saved;
+
+  fs::remove(work() / "gen_output.dat");
+  fs::remove(work() / "log_output.dat");
+  const Outcome replayed = run({"--seed", seed}, saved);
+  EXPECT_EQ(replayed.exitCode, 0);
+  EXPECT_TRUE(readFile(work() / "gen_output.dat") == golden.report) << "the report differs";
+  EXPECT_TRUE(readFile(work() / "log_output.dat") == golden.log) << "the log differs";
+
+  // A place where no file can be written is refused before the first prompt.
+  const Outcome refused = run({"--save-answers", "absent/saved.txt"}, golden.answers);
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors,
+            "hunters: --save-answers absent/saved.txt: cannot write a file there\n");
 }
 
 // Standard output on a full disk: the run and its files go on as ever, then a

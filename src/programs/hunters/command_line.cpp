@@ -7,6 +7,7 @@ namespace hunters {
 namespace {
 
 constexpr std::string_view SEED = "--seed";
+constexpr std::string_view SAVE_ANSWERS = "--save-answers";
 
 CommandLine failure(std::string message) {
   CommandLine line;
@@ -26,6 +27,16 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
       bool& seen = argument == "--help" ? helpSeen : versionSeen;
       if (seen) return failure(std::string(argument) + " given more than once");
       seen = true;
+      continue;
+    }
+    if (argument == SAVE_ANSWERS || argument.starts_with("--save-answers=")) {
+      if (!line.answersFile.empty()) return failure("--save-answers given more than once");
+      if (argument == SAVE_ANSWERS && i + 1 == arguments.size()) {
+        return failure("--save-answers needs a file name");
+      }
+      line.answersFile = argument == SAVE_ANSWERS ? arguments[++i]
+                                                  : argument.substr(SAVE_ANSWERS.size() + 1);
+      if (line.answersFile.empty()) return failure("--save-answers needs a file name");
       continue;
     }
     std::optional<std::string_view> value;
@@ -53,7 +64,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
 }
 
 std::string_view usageText() {
-  return R"(Usage: hunters [--seed N]
+  return R"(Usage: hunters [--seed N] [--save-answers FILE]
        hunters --help | --version
 
 Simulates hunters on a grid that attack, share or hoard, and reports how the
@@ -75,6 +86,9 @@ Every run writes two files into the current directory, replacing earlier ones:
 Options:
   --seed N     seed the random source with N (0 to 4294967295) instead of the
                clock: the same seed and answers replay a run exactly
+  --save-answers FILE
+               keep the sixteen answers in FILE, one a line, once they are all
+               given: hunters --seed N < FILE replays the run
   --help       show this text and exit
   --version    show the version and exit
 
@@ -83,7 +97,8 @@ Exit status:
   1  input ended before all answers were given (no file is touched), a file
      could not be written, standard output could not be written (closed, or
      a full disk), or there was not enough memory for the world
-  2  the command line is wrong
+  2  the command line is wrong, or --save-answers names a place where no
+     file can be written
 A run ended by a signal (Ctrl-C, SIGTERM) ends as that signal does (the shell
 shows 130 or 143); both files keep every line completed before it.
 )";

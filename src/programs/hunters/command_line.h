@@ -14,13 +14,16 @@ struct CommandLine {
   Action action = Action::Run;
   // The seed given with --seed; without it the clock seeds the run.
   std::optional<uint32_t> seed;
+  // Where --save-answers keeps the answers; empty when not asked.
+  std::string answersFile;
   // Set when the command line is wrong: one line naming the problem.
   std::string error;
 };
 
 // Reads the arguments after the program's name. Any argument but --help,
-// --version and --seed N (or --seed=N), a seed that is not a whole number from
-// 0 to 4294967295, or an option given twice is an error.
+// --version, --seed N and --save-answers FILE (or --seed=N, --save-answers=FILE),
+// a seed that is not a whole number from 0 to 4294967295, an empty file name,
+// or an option given twice is an error.
 CommandLine parseCommandLine(std::span<const std::string_view> arguments);
 
 // The text of --help.

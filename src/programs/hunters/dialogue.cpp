@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "os/files.h"
 #include "output/answers.h"
 
 namespace hunters {
@@ -21,6 +22,16 @@ std::optional<RunParameters> askOrExplain(std::istream& in, std::ostream& out,
     diagnostics.error("input ended before all run parameters were entered");
   }
   return parameters;
+}
+
+bool saveAnswers(const RunParameters& parameters, const std::filesystem::path& file,
+                 Diagnostics& diagnostics) {
+  ReplacementFile saved(file);
+  saved.stream() << answersText(parameters, '\n');
+  if (saved.commit()) return true;
+  diagnostics.warning("could not save the answers to " + file.string() + ": " +
+                      saved.error().message());
+  return false;
 }
 
 }  // namespace hunters

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 
@@ -19,5 +20,10 @@ std::optional<RunParameters> askRunParameters(std::istream& in, std::ostream& ou
 // `out`, says so through `diagnostics` and gives nothing.
 std::optional<RunParameters> askOrExplain(std::istream& in, std::ostream& out,
                                           Diagnostics& diagnostics, bool explainBounds = false);
+
+// Keeps `parameters` in `file` as an answers file, the sixteen answers one a
+// line, written whole or not at all; false, after a warning, when it could not.
+bool saveAnswers(const RunParameters& parameters, const std::filesystem::path& file,
+                 Diagnostics& diagnostics);
 
 }  // namespace hunters

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "os/environment.h"
+#include "os/files.h"
 #include "os/terminal.h"
 #include "output/diagnostics.h"
 #include "programs/hunters/command_line.h"
@@ -29,6 +30,10 @@ ExitStatus runHunters(std::string_view program, std::span<const std::string_view
     std::cout << "hunters " << HUNTERS_VERSION << std::endl;
     return ExitStatus::Success;
   }
+  if (!command.answersFile.empty() && !canWriteFileAt(command.answersFile)) {
+    diagnostics.error("--save-answers " + command.answersFile + ": cannot write a file there");
+    return ExitStatus::Usage;
+  }
   const uint32_t seed = command.seed.value_or(clockSeed());
   std::ios::sync_with_stdio(false);
   try {
@@ -37,10 +42,11 @@ ExitStatus runHunters(std::string_view program, std::span<const std::string_view
     if (enableEscapeCodes(StandardStream::Output)) {
       TerminalSettings terminal = currentTerminalSettings();
       terminal.program = program;
-      return runProgramOnTerminal(std::cin, std::cout, terminal, diagnostics, {}, seed);
+      return runProgramOnTerminal(std::cin, std::cout, terminal, diagnostics, {}, seed,
+                                  command.answersFile);
     }
     Console console{std::cout};
-    return runProgram(std::cin, console, diagnostics, {}, seed);
+    return runProgram(std::cin, console, diagnostics, {}, seed, command.answersFile);
   } catch (const std::bad_alloc&) {
     // The largest world needs a few megabytes; say so rather than abort.
     diagnostics.error("not enough memory for the world");

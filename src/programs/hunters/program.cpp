@@ -10,12 +10,24 @@
 
 namespace hunters {
 
+std::optional<RunParameters> askAndSave(std::istream& in, std::ostream& out,
+                                        Diagnostics& diagnostics, bool explainBounds,
+                                        const std::filesystem::path& answersFile, bool& saved) {
+  std::optional<RunParameters> parameters = askOrExplain(in, out, diagnostics, explainBounds);
+  saved = !parameters || answersFile.empty() || saveAnswers(*parameters, answersFile, diagnostics);
+  return parameters;
+}
+
 ExitStatus runProgram(std::istream& in, Console& console, Diagnostics& diagnostics,
-                      const std::filesystem::path& outputDirectory, uint32_t seed) {
-  const std::optional<RunParameters> parameters = askOrExplain(in, console.out, diagnostics);
-  const ExitStatus status =
+                      const std::filesystem::path& outputDirectory, uint32_t seed,
+                      const std::filesystem::path& answersFile) {
+  bool saved = true;
+  const std::optional<RunParameters> parameters =
+      askAndSave(in, console.out, diagnostics, false, answersFile, saved);
+  ExitStatus status =
       parameters ? runWithStandardOutputs(*parameters, seed, console, diagnostics, outputDirectory)
                  : ExitStatus::Failure;
+  if (!saved) status = ExitStatus::Failure;
   return withOutputChecked(status, console.out, diagnostics);
 }
 

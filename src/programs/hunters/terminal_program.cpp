@@ -74,12 +74,16 @@ TerminalSettings currentTerminalSettings() {
 
 ExitStatus runProgramOnTerminal(std::istream& in, std::ostream& out,
                                 const TerminalSettings& terminal, Diagnostics& diagnostics,
-                                const std::filesystem::path& outputDirectory, uint32_t seed) {
+                                const std::filesystem::path& outputDirectory, uint32_t seed,
+                                const std::filesystem::path& answersFile) {
   // A person at a terminal is told which values a refused answer could have had.
-  const std::optional<RunParameters> parameters = askOrExplain(in, out, diagnostics, true);
-  const ExitStatus status =
+  bool saved = true;
+  const std::optional<RunParameters> parameters =
+      askAndSave(in, out, diagnostics, true, answersFile, saved);
+  ExitStatus status =
       parameters ? runOnTerminal(*parameters, seed, in, out, terminal, diagnostics, outputDirectory)
                  : ExitStatus::Failure;
+  if (!saved) status = ExitStatus::Failure;
   return withOutputChecked(status, out, diagnostics);
 }
 

@@ -34,7 +34,8 @@ TerminalSettings currentTerminalSettings();
 // Exit statuses as runProgram's.
 ExitStatus runProgramOnTerminal(std::istream& in, std::ostream& out,
                                 const TerminalSettings& terminal, Diagnostics& diagnostics,
-                                const std::filesystem::path& outputDirectory, uint32_t seed);
+                                const std::filesystem::path& outputDirectory, uint32_t seed,
+                                const std::filesystem::path& answersFile = {});
 
 // The run itself on the terminal: the view, the report and the log. A file
 // that cannot be opened is named at once, with the reason, and the
