@@ -46,6 +46,8 @@ struct ChartDefinition {
   const char* caption;
   const char* yLabel;
   std::vector<Series> series;
+  // Entries of the key alone, for what the caption tells apart by its dash.
+  std::vector<Series> keyOnly = {};
 };
 
 std::vector<Series> perClass(int firstColumn, bool dashed, bool titled) {
@@ -69,7 +71,8 @@ const std::array<ChartDefinition, 3>& chartDefinitions() {
        "Shares of the strategies, in % of the hunters: at the start (solid) and at the end "
        "(dashed) of each generation; undecided hunters count as hoarding.",
        "% of hunters",
-       joined(perClass(START_SHARE, false, true), perClass(END_SHARE, true, false))},
+       joined(perClass(START_SHARE, false, true), perClass(END_SHARE, true, false)),
+       {{0, OVERALL_COLOUR, "start", false, false}, {0, OVERALL_COLOUR, "end", true, false}}},
       {"survival", "Survival rate of each generation, in %: of each strategy and of all hunters.",
        "% survived",
        joined(perClass(CLASS_SURVIVAL, false, true),
@@ -122,19 +125,28 @@ double yTop(const ChartDefinition& chart, const RunRecord& record) {
   return std::ceil(highest * 1.1);
 }
 
+// One series of `plot`: the data's column, or nothing (a key entry alone) for column 0.
+std::string seriesCommand(const Series& s) {
+  std::string command = s.column == 0 ? "NaN with lines" : "$census using 1:" +
+                                                              std::to_string(s.column) +
+                                                              " with linespoints pt 7 ps 0.45";
+  command += " lw ";
+  command += s.bold ? "2.5" : "1.5";
+  command += s.dashed ? " dt 2" : " dt 1";
+  command += " lc rgb \"";
+  command += s.colour;
+  command += s.title ? "\" title \"" : "\" notitle";
+  if (s.title) (command += s.title) += '"';
+  return command;
+}
+
 std::string plotCommand(const ChartDefinition& chart) {
   std::string command = "plot";
-  for (const Series& s : chart.series) {
-    command += &s == &chart.series.front() ? " " : ", \\\n  ";
-    command += "$census using 1:";
-    command += std::to_string(s.column);
-    command += " with linespoints pt 7 ps 0.45 lw ";
-    command += s.bold ? "2.5" : "1.5";
-    command += s.dashed ? " dt 2" : " dt 1";
-    command += " lc rgb \"";
-    command += s.colour;
-    command += s.title ? "\" title \"" : "\" notitle";
-    if (s.title) (command += s.title) += '"';
+  for (const std::vector<Series>* list : {&chart.series, &chart.keyOnly}) {
+    for (const Series& s : *list) {
+      command += command == "plot" ? " " : ", \\\n  ";
+      command += seriesCommand(s);
+    }
   }
   return command + "\n";
 }
@@ -153,12 +165,13 @@ std::string chartScript(const ChartDefinition& chart, const RunRecord& record,
   script += "set tmargin at screen " + shortestText(PLOT_AREA.top) + "\n";
   script += "set border 3 lc rgb \"#606060\"\nset tics nomirror out\n";
   script += "set grid ytics lc rgb \"#dddddd\" lt 1\n";
-  script += "set key at screen 0.5,0.995 center top horizontal samplen 2 spacing 0.9\n";
+  script += "set key at screen 0.5,0.995 center top horizontal samplen 1.5 width -2 spacing 0.9\n";
   script += "set xrange [" + shortestText(frame.firstX) + ":" + shortestText(frame.lastX) + "]\n";
   script += "set xtics 1," + std::to_string(tickStep) + "\n";
   script += "set yrange [0:" + shortestText(yTop(chart, record)) + "]\n";
   script += "set xlabel \"generation\" offset 0,0.6\n";
-  script += std::string("set ylabel \"") + chart.yLabel + "\" offset 1,0\n";
+  // Close enough to the tick labels for the whole title to stay inside the picture.
+  script += std::string("set ylabel \"") + chart.yLabel + "\" offset 2,0\n";
   return script + dataBlock(record) + plotCommand(chart);
 }
 

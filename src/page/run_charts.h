@@ -24,7 +24,7 @@ struct PlotArea {
   double bottom;
   double top;
 };
-inline constexpr PlotArea PLOT_AREA{0.1, 0.97, 0.2, 0.85};
+inline constexpr PlotArea PLOT_AREA{0.12, 0.97, 0.2, 0.85};
 
 struct RunCharts {
   std::vector<Chart> charts;  // empty when the charts could not be drawn

@@ -78,13 +78,13 @@ std::string header(const RunRecord& record) {
   html += "<p class=\"command\">Replay it on the console: <code>hunters --seed " + seed +
           " &lt; answers.txt</code> with <code>answers.txt</code> holding <code>" +
           answersLine(record.parameters) + "</code></p>\n";
-  html += "<table class=\"parameters\">\n<tr>";
-  for (const RunParameter& parameter : NAMED_PARAMETERS)
-    html += std::string("<th>") + parameter.name + "</th>";
-  html += "</tr>\n<tr>";
-  for (const RunParameter& parameter : NAMED_PARAMETERS)
-    html += "<td>" + number(record.parameters.*parameter.field) + "</td>";
-  html += "</tr>\n</table>\n<p class=\"outcome\">" + outcome(record) + "</p>\n</header>\n";
+  // Name and value side by side, the pairs wrapping onto more rows in a narrow window.
+  html += "<dl class=\"parameters\">";
+  for (const RunParameter& parameter : NAMED_PARAMETERS) {
+    html += std::string("<div><dt>") + parameter.name + "</dt><dd>" +
+            number(record.parameters.*parameter.field) + "</dd></div>";
+  }
+  html += "</dl>\n<p class=\"outcome\">" + outcome(record) + "</p>\n</header>\n";
   return html;
 }
 

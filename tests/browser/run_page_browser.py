@@ -359,6 +359,69 @@ class ReplayTest(PageTestCase):
                 self.assert_no_errors()
 
 
+    def test_the_address_follows_the_map_and_the_map_the_address(self):
+        page = self.runs["crowded-generations"][0]
+        self.open(page)
+        history = self.driver.execute_script("return history.length")
+        hash_now = lambda: self.driver.execute_script("return location.hash")
+        self.assertEqual(hash_now(), "#map=1")
+        self.show(5)
+        self.assertEqual(hash_now(), "#map=6")
+        self.press(Keys.ARROW_RIGHT)
+        self.assertEqual(hash_now(), "#map=7")
+        self.driver.find_element(By.ID, "step-back").click()
+        self.assertEqual(hash_now(), "#map=6")
+        # Stepping replaces the address rather than piling up history entries.
+        self.assertEqual(self.driver.execute_script("return history.length"), history)
+        # A later change of the address shows the map it names, and stops a replay.
+        self.driver.find_element(By.ID, "play").click()
+        self.driver.execute_script("location.hash = '#map=3'")
+        deadline = time.time() + 5
+        while self.frame() != 2 and time.time() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(self.frame(), 2)
+        self.assertEqual(self.replay().get_attribute("data-playing"), "false")
+        self.assert_no_errors()
+
+    def test_the_page_fits_narrow_and_wide_windows(self):
+        page = self.runs["crowded-generations"][0]
+        try:
+            for width in (800, 1400):
+                with self.subTest(width=width):
+                    self.driver.set_window_size(width, 1000)
+                    self.open(page, "#map=12")
+                    # No horizontal scrolling: the page is no wider than the window.
+                    overflow = self.driver.execute_script(
+                        "return document.documentElement.scrollWidth - "
+                        "document.documentElement.clientWidth")
+                    self.assertLessEqual(overflow, 0)
+                    # Every text of every chart, axis titles included, lies inside its picture.
+                    outside = self.driver.execute_script("""
+                        const out = [];
+                        for (const svg of document.querySelectorAll('.chart svg')) {
+                          const box = svg.getBoundingClientRect();
+                          for (const text of svg.querySelectorAll('text')) {
+                            const r = text.getBoundingClientRect();
+                            if (r.width === 0) continue;
+                            if (r.left < box.left - 0.5 || r.right > box.right + 0.5 ||
+                                r.top < box.top - 0.5 || r.bottom > box.bottom + 0.5)
+                              out.push(text.textContent);
+                          }
+                        }
+                        return out;""")
+                    self.assertEqual(outside, [])
+                    # The legend shows the start's solid line and the end's dashed one.
+                    shares = self.driver.find_element(By.CSS_SELECTOR, ".chart svg")
+                    titles = [t.get_attribute("textContent")
+                              for t in shares.find_elements(By.CSS_SELECTOR, "text")]
+                    self.assertIn("start", titles)
+                    self.assertIn("end", titles)
+                    self.screenshot("page-%dpx" % width)
+                    self.assert_no_errors()
+        finally:
+            self.driver.set_window_size(1400, 1000)
+
+
 class CrowdedWorldTest(PageTestCase):
     """The largest crowded world: small enough and quick to open."""
 

@@ -70,7 +70,10 @@ TEST_F(RunPage, ShowsTheReplayCommandAndTheParameters) {
   EXPECT_NE(html.find("<code>hunters --seed 3069571833 &lt; answers.txt</code>"),
             std::string::npos);
   EXPECT_NE(html.find("<code>7 3 5 5 1 2 1 2 0 -1 1 2 22 4 5 0</code>"), std::string::npos);
-  EXPECT_NE(html.find("<th>attack_offset</th><th>share_offset</th>"), std::string::npos);
+  // Each parameter's name beside its value, in the dialogue's order.
+  EXPECT_NE(html.find("<div><dt>attack_offset</dt><dd>0</dd></div>"
+                      "<div><dt>share_offset</dt><dd>-1</dd></div>"),
+            std::string::npos);
 }
 
 TEST_F(RunPage, EmbedsTheChartsOrSaysWhyThereAreNone) {

@@ -102,6 +102,10 @@
     mark(frame.generation);
     slider.value = String(current);
     replay.dataset.frame = String(current);
+    // The address names the map on show, so that it can be kept or sent; replaced,
+    // not added, so that Back leaves the page rather than steps through maps.
+    const fragment = "#map=" + (current + 1);
+    if (window.location.hash !== fragment) history.replaceState(null, "", fragment);
   }
 
   function pause() {
@@ -155,9 +159,19 @@
     show(current);
   });
 
-  // A link may name a map to start at: page.html#map=120 (counted from 1).
-  const named = /^#map=(\d+)$/.exec(window.location.hash);
+  // A link may name a map: page.html#map=120 (counted from 1), when the page
+  // opens or later, when the address changes.
+  const namedMap = () => {
+    const named = /^#map=(\d+)$/.exec(window.location.hash);
+    return named ? Number(named[1]) - 1 : null;
+  };
+  window.addEventListener("hashchange", () => {
+    const index = namedMap();
+    if (index === null || index === current) return;
+    pause();
+    show(index);
+  });
   layOut();
-  show(named ? Number(named[1]) - 1 : 0);
+  show(namedMap() ?? 0);
   replay.dataset.ready = String(performance.now());
 })();
