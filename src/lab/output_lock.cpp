@@ -18,4 +18,11 @@ std::unique_ptr<TargetLock> lockOutput(const std::filesystem::path& output) {
   throw UsageError("cannot write " + output.string() + ": " + lock->error().message());
 }
 
+void checkOutputPlace(const std::filesystem::path& output, const std::string& option,
+                      const std::string& what) {
+  if (!canWriteFileAt(output)) {
+    throw UsageError(option + " " + output.string() + ": cannot write a " + what + " there");
+  }
+}
+
 }  // namespace hunters

@@ -116,11 +116,7 @@ void checkChartPlace(const std::filesystem::path& output, const std::string& opt
     throw UsageError(option + " " + output.string() +
                      ": the chart's file must end in .svg or .png");
   }
-  const std::filesystem::path directory = output.has_parent_path() ? output.parent_path() : ".";
-  if (!isWrittenInPlace(output) &&
-      (!isWritableDirectory(directory) || std::filesystem::is_directory(output))) {
-    throw UsageError(option + " " + output.string() + ": cannot write a chart there");
-  }
+  checkOutputPlace(output, option, "chart");
 }
 
 namespace {

@@ -371,7 +371,7 @@ TEST_F(LabUnderAttack, OutputsThatCannotBeWrittenAreRefusedBeforeAnyRun) {
       {"a merge into no directory", words("merge t.csv -o nodir/m.csv"), "cannot write a table"},
       {"a sweep's chart in no directory", sweep({"--csv", "u.csv", "--plot", "nodir/x.svg"}),
        "cannot write a chart"},
-      {"a sweep's table in no directory", sweep({"--csv", "nodir/u.csv"}), "cannot be written"},
+      {"a sweep's table in no directory", sweep({"--csv", "nodir/u.csv"}), "cannot write a table"},
       {"a plan's parts with a newline", sweep({"--plan", "plan.txt", "--parts", "a\nb"}),
        "control character"},
       {"a plan with a newline", sweep({"--plan", "plan\n.txt"}), "control character"},

@@ -90,15 +90,8 @@ bool writeTable(const std::string& csv, std::optional<ReplacementFile>& table, R
   return written;
 }
 
-// A file output must have a directory to go into, and must not be one; a
-// device or a pipe takes it as it is.
 void checkFilePlace(const std::string& file, const char* option, const char* what) {
-  if (file.empty() || file == "-" || isWrittenInPlace(file)) return;
-  const std::filesystem::path path(file);
-  const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
-  if (!isWritableDirectory(directory) || std::filesystem::is_directory(path)) {
-    throw UsageError(std::string(option) + " " + file + ": cannot write a " + what + " there");
-  }
+  if (!file.empty() && file != "-") checkOutputPlace(file, option, what);
 }
 
 // A page's maps are held in memory until it is written: refuse, before the

@@ -91,15 +91,8 @@ void checkOutputs(const SweepCommandOptions& options) {
   if (!options.csv.empty() && isWrittenInPlace(options.csv)) {
     throw UsageError("--csv " + options.csv + ": sweep needs a plain file, which it reads back");
   }
-  const auto checkDirectory = [](const std::string& file, const char* option) {
-    if (file.empty()) return;
-    const std::filesystem::path directory = std::filesystem::path(file).parent_path();
-    if (!isWritableDirectory(directory) || std::filesystem::is_directory(file)) {
-      throw UsageError(std::string(option) + " " + file + ": cannot be written");
-    }
-  };
-  checkDirectory(options.csv, "--csv");
-  checkDirectory(options.plan, "--plan");
+  if (!options.csv.empty()) checkOutputPlace(options.csv, "--csv", "table");
+  if (!options.plan.empty()) checkOutputPlace(options.plan, "--plan", "plan");
   if (!options.plot.empty()) checkChartPlace(options.plot, "--plot");
   // A plan is read line by line and each line run by a shell: what goes in it
   // must stay on its line.

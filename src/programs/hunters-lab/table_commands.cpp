@@ -12,11 +12,7 @@ namespace hunters {
 
 int mergeCommand(const MergeOptions& options, LabConsole&) {
   const std::filesystem::path output = options.output;
-  const std::filesystem::path directory = output.has_parent_path() ? output.parent_path() : ".";
-  if (!isWrittenInPlace(output) &&
-      (!isWritableDirectory(directory) || std::filesystem::is_directory(output))) {
-    throw UsageError("-o " + options.output + ": cannot write a table there");
-  }
+  checkOutputPlace(output, "-o", "table");
   const std::unique_ptr<TargetLock> lock = lockOutput(output);
   std::vector<std::filesystem::path> parts(options.parts.begin(), options.parts.end());
   mergeTables(parts, output, options.runs);
