@@ -44,12 +44,16 @@ RunParameters readAnswersFile(const std::filesystem::path& file) {
                      std::to_string(ANSWERS_FILE_LIMIT / 1024) +
                      " KiB; it holds sixteen answers, one a line");
   }
+  return readAnswersText(text, file.string());
+}
+
+RunParameters readAnswersText(const std::string& text, const std::string& name) {
   std::istringstream in(text);
   DiscardingBuffer nowhere;
   std::ostream prompts(&nowhere);
   const Answers answers = readAnswers(in, prompts);
   if (answers.unanswered != nullptr) {
-    throw UsageError("answers file " + file.string() +
+    throw UsageError("answers file " + name +
                      " has too few answers: " + nameOf(answers.unanswered) + " is missing");
   }
   return answers.parameters;

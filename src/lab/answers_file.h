@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 
 #include "model/run_parameters.h"
 
@@ -15,5 +16,9 @@ namespace hunters {
 // ANSWERS_FILE_LIMIT bytes.
 constexpr size_t ANSWERS_FILE_LIMIT = 64 * 1024;
 RunParameters readAnswersFile(const std::filesystem::path& file);
+
+// The answers in `text`, already read from the file called `name`: the same
+// reading and the same UsageError for too few answers, without the size limit.
+RunParameters readAnswersText(const std::string& text, const std::string& name);
 
 }  // namespace hunters

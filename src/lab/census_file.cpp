@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <system_error>
 
 #include "lab/census_table.h"
@@ -24,6 +25,12 @@ bool mayBeNegative(size_t column) {
   return column >= COLUMN_FIRST_PARAMETER && column < RUN_COLUMN_COUNT;
 }
 
+// A run counts in 32 bits, so a larger census figure was never written by
+// one; refusing it also lets the survivors' three counts add up without overflow.
+bool fitsCensusColumn(size_t column, int64_t value) {
+  return column < RUN_COLUMN_COUNT || value <= std::numeric_limits<int32_t>::max();
+}
+
 }  // namespace
 
 std::optional<CensusRow> parseCensusRow(std::string_view line) {
@@ -35,7 +42,10 @@ std::optional<CensusRow> parseCensusRow(std::string_view line) {
       return std::nullopt;
     }
     const auto [stop, error] = std::from_chars(at, end, row.integers[column]);
-    if (error != std::errc() || stop == end || *stop != ',') return std::nullopt;
+    if (error != std::errc() || stop == end || *stop != ',' ||
+        !fitsCensusColumn(column, row.integers[column])) {
+      return std::nullopt;
+    }
     at = stop + 1;
   }
   if (!startsWithDigit(at, end)) return std::nullopt;

@@ -58,7 +58,8 @@ struct CensusRow {
 
 // `line` (without its newline) as a census row; nothing if it is not one.
 // Every field is a plain number as the table writes it: whole numbers are
-// digits only, and the survival rate is a finite number that is not negative.
+// digits only, census counts no larger than a run's 32 bits hold, and the
+// survival rate is a finite number that is not negative.
 std::optional<CensusRow> parseCensusRow(std::string_view line);
 
 // Where the rows of one run lie in a table file.

@@ -67,7 +67,11 @@ std::optional<int32_t> parseInteger(std::string_view text) {
   int32_t value = 0;
   const char* end = text.data() + text.size();
   const char* begin = text.data();
-  if (begin != end && *begin == '+') ++begin;
+  // from_chars takes no plus sign; skipped here, it must not hide a minus ("+-5").
+  if (begin != end && *begin == '+') {
+    ++begin;
+    if (begin != end && *begin == '-') return std::nullopt;
+  }
   const auto [stop, error] = std::from_chars(begin, end, value);
   if (error != std::errc() || stop != end || begin == end) return std::nullopt;
   return value;

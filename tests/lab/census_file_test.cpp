@@ -38,9 +38,24 @@ TEST(CensusFile, ParsesARowAndRefusesAnythingElse) {
   EXPECT_EQ((*parsed)[COLUMN_GENERATION], 1);
   EXPECT_EQ(parsed->survivors(), 4);
   EXPECT_EQ(parsed->survivalRate, 100.0);
+  // A field as the table never writes it: a census count that is negative or
+  // past 32 bits (three such would overflow the survivors' sum), a rate that
+  // is not a finite number.
+  const auto withField = [&](int column, const std::string& value) {
+    std::string changed = line.substr(0, line.size() - 1);
+    size_t start = 0;
+    for (int field = 0; field < column; ++field) start = changed.find(',', start) + 1;
+    const size_t end = changed.find(',', start);
+    return changed.replace(start, (end == std::string::npos ? changed.size() : end) - start, value);
+  };
+  EXPECT_TRUE(parseCensusRow(withField(COLUMN_FIRST_PARAMETER + 8, "-3"))) << "offsets may be";
   for (const std::string& bad :
        {std::string(""), line.substr(0, line.size() - 5), line.substr(0, line.size() - 1) + ",1",
-        std::string("a").append(line, 1)}) {
+        std::string("a").append(line, 1), withField(COLUMN_END_ATTACKING_ALIVE, "-1"),
+        withField(COLUMN_END_ATTACKING_ALIVE, "9223372036854775807"),
+        withField(COLUMN_END_SHARING_ALIVE, "2147483648"), withField(COLUMN_SURVIVAL_RATE, "nan"),
+        withField(COLUMN_SURVIVAL_RATE, "inf"), withField(COLUMN_SURVIVAL_RATE, "-1"),
+        withField(COLUMN_RUN, "-0")}) {
     EXPECT_FALSE(parseCensusRow(bad)) << bad;
   }
 }

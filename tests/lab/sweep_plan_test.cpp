@@ -50,8 +50,9 @@ TEST(ValueList, ReadsListsAndInclusiveRanges) {
 }
 
 TEST(ValueList, RefusesMalformedEmptyAndBackwardsLists) {
-  for (const char* text : {"", "1,,2", "1,", "a", "1.5", "2147483648", "1:2", "1:2:3:4", "5:1:1",
-                           "1:5:-1", "1:5:0", "1:x:1", "0:2000000000:1"}) {
+  for (const char* text :
+       {"", "1,,2", "1,", "a", "1.5", "2147483648", "1:2", "1:2:3:4", "5:1:1", "1:5:-1", "1:5:0",
+        "1:x:1", "0:2000000000:1", "+-5", "1,+-2", "+-1:4:1"}) {
     SCOPED_TRACE(text);
     EXPECT_NE(errorOf([&] { parseValueList(text); }), "");
   }

@@ -4,127 +4,20 @@
 #include <iostream>
 #include <new>
 #include <stdexcept>
+#include <string>
 
-#include "lab/parameter_assignments.h"
-#include "lab/sweep_runner.h"
 #include "os/terminal.h"
 #include "output/diagnostics.h"
+#include "programs/hunters-lab/lab_command_line.h"
 #include "programs/hunters-lab/lab_commands.h"
 
 namespace hunters {
 namespace {
 
-std::string parameterList() {
-  std::string names;
-  for (const RunParameter& parameter : NAMED_PARAMETERS) {
-    if (!names.empty()) names += " ";
-    names += parameter.name;
-  }
-  return names;
-}
-
-void addParameterOptions(CLI::App& command, ParameterSources& sources) {
-  command
-      .add_option("--answers", sources.answersFile,
-                  "A file of answers as hunters reads them: the base parameters")
-      ->type_name("FILE");
-  command
-      .add_option(
-          "--set", sources.sets,
-          "name=value: sets one parameter over the base (repeatable). Names: " + parameterList())
-      ->type_name("NAME=VALUE")
-      ->allow_extra_args(false);
-}
-
-CLI::App* addRunCommand(CLI::App& app, RunOptions& run) {
-  CLI::App* command = app.add_subcommand("run", "One run, headless");
-  addParameterOptions(*command, run.parameters);
-  command->add_option("--seed", run.seed, "The run's seed, 0 to 4294967295 (default: the clock)");
-  command->add_option("--csv", run.csv, "Write the census table to FILE (- for standard output)")
-      ->type_name("FILE");
-  command
-      ->add_option("--files", run.files,
-                   "Also write gen_output.dat and log_output.dat into DIR, as hunters does")
-      ->type_name("DIR");
-  command
-      ->add_option("--html", run.html,
-                   "Write one page that replays every map of the run beside its census charts")
-      ->type_name("FILE");
-  command
-      ->add_option("--html-every", run.htmlEvery,
-                   "Keep on the page the maps of every Nth generation only (default 1: all)")
-      ->type_name("N");
-  command->add_option("--run", run.run, "The run number its rows carry (for plans)");
-  command->add_option("--repetition", run.repetition,
-                      "The repetition number its rows carry (for plans)");
-  return command;
-}
-
-CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep) {
-  CLI::App* command =
-      app.add_subcommand("sweep", "Runs over combinations of parameter values, with replicates");
-  addParameterOptions(*command, sweep.parameters);
-  command
-      ->add_option("--vary", sweep.vary,
-                   "name=a,b,c or name=start:stop:step (stop included): the values of one "
-                   "parameter (repeatable)")
-      ->type_name("NAME=LIST")
-      ->allow_extra_args(false);
-  command->add_option("--repeat", sweep.repeat, "Runs of each combination (default 1)");
-  command->add_option("--seed", sweep.seed,
-                      "The sweep's seed; each run's is mixed from it and the run number");
-  command->add_option(
-      "--jobs", sweep.jobs,
-      "Runs at once, 1 to " + std::to_string(MAX_JOBS) + " (default: one per core)");
-  command->add_option("--csv", sweep.csv, "The table to write, run by run")->type_name("FILE");
-  command->add_flag("--resume", sweep.resume,
-                    "Keep the complete runs already in the table; run the others");
-  command->add_option("--plot", sweep.plot, "Draw the chart into FILE.svg or FILE.png")
-      ->type_name("FILE");
-  command
-      ->add_option("--plan", sweep.plan,
-                   "Instead of running, write one hunters-lab run command line per run into FILE")
-      ->type_name("FILE");
-  command
-      ->add_option("--parts", sweep.parts,
-                   "With --plan: the directory of the runs' part tables (default: FILE.parts)")
-      ->type_name("DIR");
-  return command;
-}
-
-CLI::App* addMergeCommand(CLI::App& app, MergeOptions& merge) {
-  CLI::App* command = app.add_subcommand("merge", "Joins part tables into one table, in run order");
-  command->add_option("parts", merge.parts, "The part tables")->required();
-  command->add_option("-o,--output", merge.output, "The table to write")->required();
-  command->add_option("--runs", merge.runs,
-                      "The number of runs expected (default: up to the highest found)");
-  return command;
-}
-
-CLI::App* addPlotCommand(CLI::App& app, PlotOptions& plot) {
-  CLI::App* command = app.add_subcommand("plot", "Draws the chart of a table with gnuplot");
-  command->add_option("table", plot.table, "The census table")->required();
-  command->add_option("-o,--output", plot.output, "FILE.svg or FILE.png")->required();
-  return command;
-}
-
 // Reads the command line and runs the subcommand it names.
 int runLab(int argc, char** argv, Diagnostics& diagnostics) {
-  CLI::App app{
-      "hunters-lab: reproducible runs and sweeps of the hunters simulation, with census "
-      "tables and charts"};
-  app.require_subcommand(1);
-  app.set_version_flag("--version", std::string("hunters-lab ") + HUNTERS_VERSION);
-
-  RunOptions run;
-  SweepCommandOptions sweep;
-  MergeOptions merge;
-  PlotOptions plot;
-  CLI::App* runCommandLine = addRunCommand(app, run);
-  CLI::App* sweepCommandLine = addSweepCommand(app, sweep);
-  CLI::App* mergeCommandLine = addMergeCommand(app, merge);
-  addPlotCommand(app, plot);
-
+  LabCommandLine commandLine(std::string("hunters-lab ") + HUNTERS_VERSION);
+  CLI::App& app = commandLine.app;
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -135,10 +28,10 @@ int runLab(int argc, char** argv, Diagnostics& diagnostics) {
 
   LabConsole console{std::cout, diagnostics, enableEscapeCodes(StandardStream::Error)};
   try {
-    if (*runCommandLine) return runCommand(run, console);
-    if (*sweepCommandLine) return sweepCommand(sweep, console);
-    if (*mergeCommandLine) return mergeCommand(merge, console);
-    return plotCommand(plot, console);
+    if (*commandLine.runCommand) return runCommand(commandLine.run, console);
+    if (*commandLine.sweepCommand) return sweepCommand(commandLine.sweep, console);
+    if (*commandLine.mergeCommand) return mergeCommand(commandLine.merge, console);
+    return plotCommand(commandLine.plot, console);
   } catch (const CommandError& error) {
     diagnostics.error(error.what());
     return exitCode(error.status());
