@@ -126,6 +126,31 @@ TEST_F(LabSweep, ResumeKeepsWholeRunsAndDropsACutOne) {
   EXPECT_EQ(sweepTable({"--resume"}, "damaged.csv"), whole);
 }
 
+// Damage a resume must mend: runs missing in the middle, with one job (so
+// that runs are added in the order taken), and a run cut at a line's end after
+// some of its generations, so that every row left of it is whole.
+TEST_F(LabSweep, ResumeFillsAGapAndDropsARunCutBetweenGenerations) {
+  const std::string whole = sweepTable({}, "whole.csv");
+  std::istringstream in(whole);
+  const TableScan scan = scanTable(in);
+  ASSERT_EQ(scan.runs.size(), 12u);
+  const auto block = [&](size_t run) {
+    return whole.substr(scan.runs[run].offset, scan.runs[run].length);
+  };
+  std::string gap = whole.substr(0, scan.runs[0].offset);
+  for (size_t run = 0; run < 12; ++run) {
+    if (run < 4 || run > 6) gap += block(run);
+  }
+  // Run 5 of 5 generations cut after its third: three whole rows, a whole line each.
+  const std::string cut = block(5);
+  size_t third = 0;
+  for (int row = 0; row < 3; ++row) third = cut.find('\n', third) + 1;
+  ASSERT_LT(third, cut.size());
+  gap += cut.substr(0, third);
+  writeFile(work_ / "gap.csv", gap);
+  EXPECT_EQ(sweepTable({"--resume", "--jobs", "1"}, "gap.csv"), whole);
+}
+
 TEST_F(LabSweep, APlanRunByGnuParallelAndMergedGivesTheSameTable) {
   if (!std::filesystem::exists("/usr/bin/parallel"))
     GTEST_SKIP() << "GNU parallel is not installed";

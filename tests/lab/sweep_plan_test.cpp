@@ -83,8 +83,27 @@ TEST(SweepPlan, NumbersRunsWithTheLastVariationFastestAndRepetitionsInnermost) {
 }
 
 TEST(SeedMixing, IsSplitMix64OfSeedAndRunTruncated) {
-  // SplitMix64's first output from state 0 is 0xE220A8397B1DCDAF.
-  EXPECT_EQ(mixRunSeed(0, 0), 0x7B1DCDAFu);
+  // Known answers of the documented formula, worked out apart from this code
+  // (in arbitrary-precision arithmetic), at points that exercise the sweep
+  // seed's high half, the run's low half and both at their largest.
+  struct Case {
+    uint32_t sweep;
+    uint32_t run;
+    uint32_t seed;
+  };
+  const Case cases[]{
+      {0, 0, 0x7B1DCDAFu},  // SplitMix64's first output from state 0 is 0xE220A8397B1DCDAF
+      {0, 1, 0x89025CC1u},
+      {1, 0, 0xA3820138u},
+      {7, 1, 0x25C3A340u},
+      {2024, 0, 3466870207u},  // run 0 of the sweep in docs/lab.md
+      {2024, 29, 0xAADB56C6u},
+      {123456789, 99999999, 0x7BCC8504u},
+      {4294967295u, 4294967295u, 0x1B652C20u},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(mixRunSeed(c.sweep, c.run), c.seed) << c.sweep << " " << c.run;
+  }
   // Neighbouring runs and neighbouring sweeps get unrelated seeds, all distinct here.
   std::set<uint32_t> seeds;
   for (uint32_t sweep = 0; sweep < 4; ++sweep) {
