@@ -53,14 +53,35 @@ std::string rangeText(AcceptedRange range) {
 
 const RunParameter& parameterNamed(std::string_view name) {
   if (const RunParameter* parameter = findParameter(name)) return *parameter;
-  const RunParameter* nearest = &NAMED_PARAMETERS[0];
+  if (name == "delay") {
+    throw UsageError("the lab draws no maps: delay does not apply");
+  }
+  // A name is suggested only when it is near: a slip of a letter or two, or
+  // the start of the name.
+  constexpr size_t NEAR = 2;
+  const RunParameter* nearest = nullptr;
+  size_t distance = NEAR + 1;
   for (const RunParameter& parameter : NAMED_PARAMETERS) {
-    if (editDistance(name, parameter.name) < editDistance(name, nearest->name)) {
+    const std::string_view candidate = parameter.name;
+    const size_t edits =
+        !name.empty() && candidate.starts_with(name) ? 0 : editDistance(name, candidate);
+    if (edits < distance) {
       nearest = &parameter;
+      distance = edits;
     }
   }
-  throw UsageError("unknown parameter '" + std::string(name) + "'; did you mean '" + nearest->name +
-                   "'?");
+  const std::string unknown = "unknown parameter '" + std::string(name) + "'";
+  if (nearest == nullptr) throw UsageError(unknown + "; the parameters are " + parameterNames());
+  throw UsageError(unknown + "; did you mean '" + nearest->name + "'?");
+}
+
+std::string parameterNames() {
+  std::string names;
+  for (const RunParameter& parameter : NAMED_PARAMETERS) {
+    if (!names.empty()) names += ' ';
+    names += parameter.name;
+  }
+  return names;
 }
 
 std::optional<int32_t> parseInteger(std::string_view text) {

@@ -11,8 +11,13 @@
 
 namespace hunters {
 
-// The parameter called `name`; otherwise a UsageError that suggests the nearest name.
+// The parameter called `name`; otherwise a UsageError that suggests a name
+// when one is near (two edits away at most, or begun by `name`) and lists them
+// all when none is.
 const RunParameter& parameterNamed(std::string_view name);
+
+// The fifteen names, in dialogue order, separated by spaces.
+std::string parameterNames();
 
 // `text` as a whole signed 32-bit decimal number; nothing if it is not one.
 std::optional<int32_t> parseInteger(std::string_view text);

@@ -12,10 +12,12 @@ namespace {
 // More values than any sweep could run: a range this long is a typing slip.
 constexpr size_t MAX_LIST_VALUES = size_t{1} << 24;
 
+// start:stop:step, or start:stop with a step of 1.
 std::vector<int32_t> parseRange(std::string_view text, size_t firstColon, size_t secondColon) {
+  const bool stepped = secondColon != std::string_view::npos;
   const auto start = parseInteger(text.substr(0, firstColon));
   const auto stop = parseInteger(text.substr(firstColon + 1, secondColon - firstColon - 1));
-  const auto step = parseInteger(text.substr(secondColon + 1));
+  const auto step = stepped ? parseInteger(text.substr(secondColon + 1)) : std::optional(1);
   if (!start || !stop || !step) {
     throw UsageError(singleQuoted(text) + " is not start:stop:step with whole numbers");
   }
@@ -39,7 +41,7 @@ std::vector<int32_t> parseValueList(std::string_view text) {
   const size_t firstColon = text.find(':');
   if (firstColon != std::string_view::npos) {
     const size_t secondColon = text.find(':', firstColon + 1);
-    if (secondColon == std::string_view::npos || text.find(':', secondColon + 1) != text.npos) {
+    if (secondColon != std::string_view::npos && text.find(':', secondColon + 1) != text.npos) {
       throw UsageError(singleQuoted(text) + " is not start:stop:step");
     }
     return parseRange(text, firstColon, secondColon);

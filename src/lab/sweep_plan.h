@@ -10,8 +10,9 @@
 
 namespace hunters {
 
-// The values "a,b,c" or "start:stop:step" (stop included, step not 0 and
-// possibly negative). A UsageError for a malformed list or an empty or backwards range.
+// The values "a,b,c", "start:stop:step" (stop included, step not 0 and
+// possibly negative) or "start:stop" (a step of 1). A UsageError for a malformed list or an empty
+// or backwards range.
 std::vector<int32_t> parseValueList(std::string_view text);
 
 // One parameter of a sweep and the values it takes.

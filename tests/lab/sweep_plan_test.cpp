@@ -42,6 +42,8 @@ TEST(ValueList, ReadsListsAndInclusiveRanges) {
       {"5:5:1", {5}},
       {"10:-10:-10", {10, 0, -10}},
       {"2147483646:2147483647:1", {2147483646, 2147483647}},
+      {"0:3", {0, 1, 2, 3}},
+      {"-2:-1", {-2, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -51,8 +53,8 @@ TEST(ValueList, ReadsListsAndInclusiveRanges) {
 
 TEST(ValueList, RefusesMalformedEmptyAndBackwardsLists) {
   for (const char* text :
-       {"", "1,,2", "1,", "a", "1.5", "2147483648", "1:2", "1:2:3:4", "5:1:1", "1:5:-1", "1:5:0",
-        "1:x:1", "0:2000000000:1", "+-5", "1,+-2", "+-1:4:1"}) {
+       {"", "1,,2", "1,", "a", "1.5", "2147483648", "2:1", "1:", ":2", "1:2:3:4", "5:1:1", "1:5:-1",
+        "1:5:0", "1:x:1", "0:2000000000:1", "+-5", "1,+-2", "+-1:4:1"}) {
     SCOPED_TRACE(text);
     EXPECT_NE(errorOf([&] { parseValueList(text); }), "");
   }

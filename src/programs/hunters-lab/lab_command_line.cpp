@@ -10,15 +10,6 @@ namespace hunters {
 
 namespace {
 
-std::string parameterList() {
-  std::string names;
-  for (const RunParameter& parameter : NAMED_PARAMETERS) {
-    if (!names.empty()) names += " ";
-    names += parameter.name;
-  }
-  return names;
-}
-
 void addParameterOptions(CLI::App& command, ParameterSources& sources) {
   command
       .add_option("--answers", sources.answersFile,
@@ -27,7 +18,7 @@ void addParameterOptions(CLI::App& command, ParameterSources& sources) {
   command
       .add_option(
           "--set", sources.sets,
-          "name=value: sets one parameter over the base (repeatable). Names: " + parameterList())
+          "name=value: sets one parameter over the base (repeatable). Names: " + parameterNames())
       ->type_name("NAME=VALUE")
       ->allow_extra_args(false);
 }
@@ -62,8 +53,8 @@ CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep) {
   addParameterOptions(*command, sweep.parameters);
   command
       ->add_option("--vary", sweep.vary,
-                   "name=a,b,c or name=start:stop:step (stop included): the values of one "
-                   "parameter (repeatable)")
+                   "name=a,b,c, name=start:stop:step (stop included) or name=start:stop (a "
+                   "step of 1): the values of one parameter (repeatable)")
       ->type_name("NAME=LIST")
       ->allow_extra_args(false);
   command->add_option("--repeat", sweep.repeat, "Runs of each combination (default 1)");
