@@ -1,5 +1,6 @@
 #include "lab/answers_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -27,6 +28,27 @@ std::string nameOf(int32_t RunParameters::*field) {
   return name != nullptr ? name : "the display delay (the last answer)";
 }
 
+// A line that names a parameter ("width = 30") would be read as a refused
+// answer and shift every answer after it: it is a mistake, said as such.
+void refuseNamedLines(const std::string& text, const std::string& name) {
+  std::istringstream lines(text);
+  int lineNumber = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++lineNumber;
+    if (line.find('=') == std::string::npos) continue;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    throw UsageError("answers file " + name + " line " + std::to_string(lineNumber) + ", " +
+                     singleQuoted(line) +
+                     ": an answers file holds bare numbers, as hunters reads them; use --config "
+                     "for named parameters");
+  }
+}
+
+int countLines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n')) +
+         (text.empty() || text.back() == '\n' ? 0 : 1);
+}
+
 }  // namespace
 
 RunParameters readAnswersFile(const std::filesystem::path& file) {
@@ -48,13 +70,17 @@ RunParameters readAnswersFile(const std::filesystem::path& file) {
 }
 
 RunParameters readAnswersText(const std::string& text, const std::string& name) {
+  refuseNamedLines(text, name);
   std::istringstream in(text);
   DiscardingBuffer nowhere;
   std::ostream prompts(&nowhere);
   const Answers answers = readAnswers(in, prompts);
   if (answers.unanswered != nullptr) {
-    throw UsageError("answers file " + name +
-                     " has too few answers: " + nameOf(answers.unanswered) + " is missing");
+    // Which answer was wanted where the file ended, and which values it takes.
+    const RunParameter& wanted = parameterOf(answers.unanswered);
+    throw UsageError("answers file " + name + " has too few answers: it ends at line " +
+                     std::to_string(countLines(text)) + " where " + nameOf(answers.unanswered) +
+                     " is missing (" + boundsInWords(wanted, answers.parameters) + ")");
   }
   return answers.parameters;
 }

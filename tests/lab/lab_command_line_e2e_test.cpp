@@ -73,6 +73,13 @@ TEST(LabCommandLine, BadInputIsOneLineAndStatusTwoBeforeAnyRun) {
       {"answers file unreadable", {"run", "--answers", "nowhere.txt"}, "nowhere.txt"},
       {"answers file short", {"run", "--answers", "short.txt"}, "vision is missing"},
       {"answers file without the delay", {"run", "--answers", "no-delay.txt"}, "display delay"},
+      {"answers file short, said where",
+       {"run", "--answers", "short.txt"},
+       "it ends at line 11 where vision is missing (1 or more)"},
+      {"answers file with a named line",
+       {"run", "--answers", "named.txt"},
+       "answers file named.txt line 1, 'width=30': an answers file holds bare numbers, as hunters "
+       "reads them; use --config for named parameters"},
       {"bad seed", with({"run", "--seed", "-1"}, smallWorld()), "--seed -1"},
       {"files directory missing", with(run, {"--files", "nowhere"}), "--files nowhere"},
       {"csv unwritable", with(run, {"--csv", "nowhere/table.csv"}), "nowhere/table.csv"},
@@ -120,6 +127,7 @@ TEST(LabCommandLine, BadInputIsOneLineAndStatusTwoBeforeAnyRun) {
     writeFile(work / "answers.txt", answersWithout(0));
     writeFile(work / "short.txt", answersWithout(5));
     writeFile(work / "no-delay.txt", answersWithout(1));
+    writeFile(work / "named.txt", "width=30\n" + readFile(work / "answers.txt"));
     writeFile(work / "other.csv", "run,seed\n1,2\n");
     const std::vector<std::string> before = filesIn(work);
 
