@@ -12,6 +12,15 @@ RunParameters baseParameters(const ParameterSources& sources,
   RunParameters parameters;
   if (!sources.answersFile.empty()) parameters = readAnswersFile(sources.answersFile);
   std::vector<const RunParameter*> given = varied;
+  for (const std::string& assignment : sources.fileSets) {
+    const auto [parameter, value] = parseAssignment(assignment);
+    if (std::find(given.begin(), given.end(), parameter) != given.end()) {
+      throw UsageError(std::string(parameter->name) +
+                       " is both set and varied in the experiment file");
+    }
+    given.push_back(parameter);
+    parameters.*parameter->field = value;
+  }
   for (const std::string& assignment : sources.sets) {
     const auto [parameter, value] = parseAssignment(assignment);
     if (std::find(varied.begin(), varied.end(), parameter) != varied.end()) {

@@ -9,9 +9,12 @@
 namespace hunters {
 
 // Where a command's parameters come from: an answers file as a base, and
-// name=value overrides.
+// name=value overrides, from an experiment file and from the command line.
 struct ParameterSources {
   std::string answersFile;  // empty for none
+  // From an experiment file: applied first, each only where the command line
+  // neither sets nor varies its parameter.
+  std::vector<std::string> fileSets;
   std::vector<std::string> sets;
 };
 

@@ -123,7 +123,8 @@ TEST_F(LabUnderAttack, ResumeOnAMissingTableStartsIt) {
     EXPECT_EQ(readFile(work() / "resumed.csv"), readFile(work() / "plain.csv"));
   }
   EXPECT_EQ(namesIn(treeOf(work())),
-            (std::vector<std::string>{"answers.txt", "plain.csv", "resumed.csv"}));
+            (std::vector<std::string>{"answers.txt", "plain.csv", "plain.csv.toml", "resumed.csv",
+                                      "resumed.csv.toml"}));
 }
 
 // Whatever characters a chart's path holds, it never reaches gnuplot as a command.
@@ -148,7 +149,8 @@ TEST_F(LabUnderAttack, AChartPathIsNeverReadAsGnuplotCommands) {
           << finished.errors;
     }
   }
-  EXPECT_EQ(namesIn(treeOf(work())), (std::vector<std::string>{"answers.txt", "t.csv"}));
+  EXPECT_EQ(namesIn(treeOf(work())),
+            (std::vector<std::string>{"answers.txt", "t.csv", "t.csv.toml"}));
 }
 
 // What another user may plant beside a target: a link where the lock file goes,
@@ -168,7 +170,8 @@ TEST_F(LabUnderAttack, PlantedLinksBesideATargetReachNothingOutside) {
   const Finished finished = lab(sweep({"--csv", "t.csv"}));
   EXPECT_EQ(finished.status, 0) << finished.errors;
   EXPECT_EQ(readFile(victim), "precious\n");
-  EXPECT_EQ(namesIn(treeOf(work())), (std::vector<std::string>{"answers.txt", "t.csv"}))
+  EXPECT_EQ(namesIn(treeOf(work())),
+            (std::vector<std::string>{"answers.txt", "t.csv", "t.csv.toml"}))
       << "what killed writers left is removed, links without following them";
 
   // A command refused for a bad argument opens nothing, not even its table.
@@ -216,7 +219,8 @@ TEST_F(LabUnderAttack, ASecondCommandOnATableInUseIsRefused) {
   ASSERT_EQ(lab(alone).status, 0);
   EXPECT_EQ(readFile(work() / "t.csv"), readFile(work() / "alone.csv"));
   EXPECT_EQ(namesIn(treeOf(work())),
-            (std::vector<std::string>{"alone.csv", "answers.txt", "t.csv"}));
+            (std::vector<std::string>{"alone.csv", "alone.csv.toml", "answers.txt", "t.csv",
+                                      "t.csv.toml"}));
 }
 
 // A writer that ignores the lock adds another sweep's run: the sweep's final
@@ -413,7 +417,8 @@ TEST_F(LabUnderAttack, SignalsLeaveNothingBehind) {
       << "a killed run leaves its unfinished table";
   const Finished next = lab(words("run --answers answers.txt --seed 1 --csv t.csv --html p.html"));
   ASSERT_EQ(next.status, 0) << next.errors;
-  EXPECT_EQ(namesIn(treeOf(work())), (std::vector<std::string>{"answers.txt", "p.html", "t.csv"}));
+  EXPECT_EQ(namesIn(treeOf(work())),
+            (std::vector<std::string>{"answers.txt", "p.html", "t.csv", "t.csv.toml"}));
 }
 
 // Started to ignore SIGTERM (nohup, a batch system), the lab keeps ignoring it.

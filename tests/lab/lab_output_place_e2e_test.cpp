@@ -102,7 +102,9 @@ TEST_F(LabOutputPlace, APipeNamedAsAnOutputIsWrittenIntoAndStaysAPipe) {
     EXPECT_EQ(finished.status, 0) << finished.errors;
     EXPECT_EQ(reader.finish().substr(0, c.expected.size()), c.expected);
     EXPECT_TRUE(pipeIsStillAPipe());
-    EXPECT_EQ(filesIn(work()), (std::vector<std::string>{"answers.txt", "part.csv", "pipe"}));
+    // A pipe gets no experiment file beside it; the plain table made first has one.
+    EXPECT_EQ(filesIn(work()),
+              (std::vector<std::string>{"answers.txt", "part.csv", "part.csv.toml", "pipe"}));
   }
 }
 

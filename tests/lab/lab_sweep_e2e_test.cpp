@@ -65,7 +65,8 @@ TEST_F(LabSweep, TheTableIsTheSameWhateverTheNumberOfJobs) {
     EXPECT_EQ(scan.runs[run].run, run);
     EXPECT_TRUE(scan.runs[run].complete);
   }
-  EXPECT_EQ(filesIn(work_), (std::vector<std::string>{"five.csv", "one.csv", "two.csv"}));
+  EXPECT_EQ(filesIn(work_), (std::vector<std::string>{"five.csv", "five.csv.toml", "one.csv",
+                                                      "one.csv.toml", "two.csv", "two.csv.toml"}));
 }
 
 TEST_F(LabSweep, AnInterruptedSweepResumesToTheSameTable) {

@@ -141,7 +141,12 @@ TEST(Simulation, UnopenableReportLeavesTheLogWholeAndFailsTheRun) {
   std::filesystem::create_directory(directory.path() / "gen_output.dat");
   const RunResult run = simulate(loneHunter(), directory, 8);
   EXPECT_EQ(readTextFile(directory.path() / "log_output.dat"), quietLog(2, 2));
-  EXPECT_EQ(run.errors, "hunters: warning: could not open gen_output.dat for writing: Is a directory\n");
+  // With the system's reason, in its own words ("Is a directory" here, "Permission denied" on
+  // Windows).
+  const std::string warning = "hunters: warning: could not open gen_output.dat for writing: ";
+  EXPECT_EQ(run.errors.rfind(warning, 0), 0u) << run.errors;
+  EXPECT_GT(run.errors.size(), warning.size() + 1);
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1);
   EXPECT_EQ(run.status, ExitStatus::Failure);
   EXPECT_EQ(countLines(run.console), 3 * 5 + 1);
 }

@@ -23,9 +23,22 @@ void addParameterOptions(CLI::App& command, ParameterSources& sources) {
       ->allow_extra_args(false);
 }
 
+void addExperimentOptions(CLI::App& command, ExperimentFiles& files) {
+  command
+      .add_option("--config", files.config,
+                  "An experiment file (TOML): any option of this command by its name, and the "
+                  "parameters by name (width = 30); the command line overrides it")
+      ->type_name("FILE");
+  command
+      .add_option("--save-config", files.save,
+                  "Write the experiment as it would run into FILE, and run nothing")
+      ->type_name("FILE");
+}
+
 CLI::App* addRunCommand(CLI::App& app, RunOptions& run) {
   CLI::App* command = app.add_subcommand("run", "One run, headless");
   addParameterOptions(*command, run.parameters);
+  addExperimentOptions(*command, run.experiment);
   command->add_option("--seed", run.seed, "The run's seed, 0 to 4294967295 (default: the clock)");
   command->add_option("--csv", run.csv, "Write the census table to FILE (- for standard output)")
       ->type_name("FILE");
@@ -51,6 +64,7 @@ CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep) {
   CLI::App* command =
       app.add_subcommand("sweep", "Runs over combinations of parameter values, with replicates");
   addParameterOptions(*command, sweep.parameters);
+  addExperimentOptions(*command, sweep.experiment);
   command
       ->add_option("--vary", sweep.vary,
                    "name=a,b,c, name=start:stop:step (stop included) or name=start:stop (a "

@@ -20,10 +20,19 @@ struct LabConsole {
   Diagnostics& diagnostics;
   // Standard error is a terminal that takes escape codes: a progress bar may be drawn.
   bool errorsAreTerminal;
+  // The command line as typed, for the experiment file beside a table.
+  std::string commandLine;
+};
+
+// The experiment files of run and sweep: one to read, one to write instead of running.
+struct ExperimentFiles {
+  std::string config;
+  std::string save;
 };
 
 struct RunOptions {
   ParameterSources parameters;
+  ExperimentFiles experiment;
   std::optional<std::string> seed;  // none: from the clock
   std::string csv;                  // empty: no table; "-": standard output
   std::string files;
@@ -31,11 +40,14 @@ struct RunOptions {
   int32_t htmlEvery = 1;
   uint32_t run = 0;
   int32_t repetition = 0;
+  // --run was given: this is one run of a plan, whose experiment lies beside the plan.
+  bool partOfPlan = false;
 };
 int runCommand(const RunOptions& options, LabConsole& console);
 
 struct SweepCommandOptions {
   ParameterSources parameters;
+  ExperimentFiles experiment;
   std::vector<std::string> vary;
   int32_t repeat = 1;
   std::optional<std::string> seed;

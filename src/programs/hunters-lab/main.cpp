@@ -6,8 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "os/programs.h"
 #include "os/terminal.h"
 #include "output/diagnostics.h"
+#include "programs/hunters-lab/experiment_file.h"
 #include "programs/hunters-lab/lab_command_line.h"
 #include "programs/hunters-lab/lab_commands.h"
 
@@ -26,8 +28,19 @@ int runLab(int argc, char** argv, Diagnostics& diagnostics) {
     return exitCode(ExitStatus::Usage);
   }
 
-  LabConsole console{std::cout, diagnostics, enableEscapeCodes(StandardStream::Error)};
+  std::string typed;
+  for (int i = 0; i < argc; ++i) typed += (i > 0 ? " " : "") + shellWord(argv[i]);
+  LabConsole console{std::cout, diagnostics, enableEscapeCodes(StandardStream::Error), typed};
   try {
+    commandLine.run.partOfPlan = commandLine.runCommand->count("--run") > 0;
+    if (!commandLine.run.experiment.config.empty()) {
+      applyExperimentFile(*commandLine.runCommand, commandLine.run.experiment.config,
+                          commandLine.run.parameters, nullptr);
+    }
+    if (!commandLine.sweep.experiment.config.empty()) {
+      applyExperimentFile(*commandLine.sweepCommand, commandLine.sweep.experiment.config,
+                          commandLine.sweep.parameters, &commandLine.sweep.vary);
+    }
     if (*commandLine.runCommand) return runCommand(commandLine.run, console);
     if (*commandLine.sweepCommand) return sweepCommand(commandLine.sweep, console);
     if (*commandLine.mergeCommand) return mergeCommand(commandLine.merge, console);

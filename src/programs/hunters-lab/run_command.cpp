@@ -17,6 +17,7 @@
 #include "page/run_data.h"
 #include "page/run_page.h"
 #include "page/run_recorder.h"
+#include "programs/hunters-lab/experiment_file.h"
 #include "programs/hunters-lab/lab_commands.h"
 
 namespace hunters {
@@ -127,6 +128,25 @@ void checkOutputs(const RunOptions& options, const RunParameters& parameters) {
     throw UsageError("--csv and --html name the same file " + options.csv);
   }
   checkPageSize(options, parameters);
+  checkFilePlace(options.experiment.save, "--save-config", "file");
+}
+
+// The run as an experiment file that --config reads back.
+std::string runExperiment(const RunOptions& options, const RunParameters& parameters, uint32_t seed,
+                          const std::string& heading) {
+  std::vector<ExperimentSetting> settings = parameterSettings(parameters);
+  settings.push_back({"seed", {std::to_string(seed)}, false, true});
+  settings.push_back({"run", {std::to_string(options.run)}, false, true});
+  settings.push_back({"repetition", {std::to_string(options.repetition)}, false, true});
+  for (const auto& [key, value] :
+       {std::pair{"csv", &options.csv}, std::pair{"files", &options.files},
+        std::pair{"html", &options.html}}) {
+    if (!value->empty()) settings.push_back({key, {*value}, false, false});
+  }
+  if (options.htmlEvery != 1) {
+    settings.push_back({"html-every", {std::to_string(options.htmlEvery)}, false, true});
+  }
+  return experimentText(heading, settings);
 }
 
 // The lock on writing `file`, when it is a file.
@@ -163,14 +183,25 @@ int stoppedBy(const StopOnSignals& signals, LabConsole& console) {
 int runCommand(const RunOptions& options, LabConsole& console) {
   const RunParameters parameters = checkedParameters(options.parameters);
   checkOutputs(options, parameters);
-  const std::optional<uint32_t> givenSeed =
-      options.seed ? std::optional(seedOption(*options.seed)) : std::nullopt;
+  // A seed given is checked now; one from the clock is drawn once nothing can be refused.
+  const uint32_t givenSeed = options.seed ? seedOption(*options.seed) : 0;
+  if (!options.experiment.save.empty()) {
+    const uint32_t seed = options.seed ? givenSeed : seedFromClock(console, "run");
+    writeExperimentFile(
+        options.experiment.save,
+        runExperiment(options, parameters, seed,
+                      "An experiment of hunters-lab " HUNTERS_VERSION ", from:\n  " +
+                          console.commandLine + "\nRun it with: hunters-lab run --config " +
+                          options.experiment.save),
+        false);
+    return exitCode(ExitStatus::Success);
+  }
   // Every argument is checked before anything is opened.
   const std::unique_ptr<TargetLock> tableLock = lockFile(options.csv);
   const std::unique_ptr<TargetLock> pageLock = lockFile(options.html);
   std::optional<ReplacementFile> table;
   openTable(options.csv, table);
-  const uint32_t seed = givenSeed ? *givenSeed : seedFromClock(console, "run");
+  const uint32_t seed = options.seed ? givenSeed : seedFromClock(console, "run");
 
   RunObservers observers;
   RowSpool rows;
@@ -193,6 +224,16 @@ int runCommand(const RunOptions& options, LabConsole& console) {
       files && !files->close(console.diagnostics) ? ExitStatus::Failure : ExitStatus::Success;
   if (!options.csv.empty() && !writeTable(options.csv, table, rows, console)) {
     status = ExitStatus::Failure;
+  } else if (table && !isWrittenInPlace(options.csv) && !options.partOfPlan) {
+    // Beside the table, the experiment that made it, to make it again.
+    const std::string beside = options.csv + ".toml";
+    writeExperimentFile(beside,
+                        runExperiment(options, parameters, seed,
+                                      "The experiment that made " + options.csv +
+                                          ", written by hunters-lab " HUNTERS_VERSION " for:\n  " +
+                                          console.commandLine + "\nhunters-lab run --config " +
+                                          beside + " makes the same table again."),
+                        true);
   }
   // Like the table, a page that cannot be written after the run is a failure of the run.
   if (!options.html.empty() && !writePage(options.html, recorder.record(), charts, console)) {

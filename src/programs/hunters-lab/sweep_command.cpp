@@ -13,6 +13,7 @@
 #include "os/programs.h"
 #include "os/signals.h"
 #include "output/diagnostics.h"
+#include "programs/hunters-lab/experiment_file.h"
 #include "programs/hunters-lab/lab_commands.h"
 
 namespace hunters {
@@ -82,9 +83,11 @@ void writePlan(const SweepPlan& plan, const SweepCommandOptions& options) {
 }
 
 void checkOutputs(const SweepCommandOptions& options) {
-  if (options.plan.empty() && options.csv.empty()) {
+  const bool runs = options.experiment.save.empty();
+  if (runs && options.plan.empty() && options.csv.empty()) {
     throw UsageError("sweep needs --csv FILE for its table, or --plan FILE");
   }
+  if (!runs) checkOutputPlace(options.experiment.save, "--save-config", "file");
   if (options.csv == "-")
     throw UsageError("sweep writes its table to a file, not to standard output");
   // The table is read back to resume and rewritten in run order at the end.
@@ -113,6 +116,23 @@ void checkOutputs(const SweepCommandOptions& options) {
   }
 }
 
+// The sweep as an experiment file that --config reads back: the base
+// parameters, the variations, the repetitions, the seed and the outputs.
+std::string sweepExperiment(const SweepCommandOptions& options, const RunParameters& base,
+                            const std::vector<const RunParameter*>& varied, uint32_t seed,
+                            const std::string& heading) {
+  std::vector<ExperimentSetting> settings = parameterSettings(base, varied);
+  if (!options.vary.empty()) settings.push_back({"vary", options.vary, true, false});
+  settings.push_back({"repeat", {std::to_string(options.repeat)}, false, true});
+  settings.push_back({"seed", {std::to_string(seed)}, false, true});
+  for (const auto& [key, value] :
+       {std::pair{"csv", &options.csv}, std::pair{"plot", &options.plot},
+        std::pair{"plan", &options.plan}, std::pair{"parts", &options.parts}}) {
+    if (!value->empty()) settings.push_back({key, {*value}, false, false});
+  }
+  return experimentText(heading, settings);
+}
+
 }  // namespace
 
 int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
@@ -126,11 +146,30 @@ int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
   if (options.resume && !options.seed) {
     throw UsageError("--resume needs the --seed of the sweep it finishes");
   }
-  const uint32_t seed = options.seed ? seedOption(*options.seed) : 0;
-  const SweepPlan plan(base, variations, options.repeat,
-                       options.seed ? seed : seedFromClock(console, "sweep"));
+  const uint32_t seed = options.seed ? seedOption(*options.seed) : seedFromClock(console, "sweep");
+  const SweepPlan plan(base, variations, options.repeat, seed);
+  if (!options.experiment.save.empty()) {
+    writeExperimentFile(
+        options.experiment.save,
+        sweepExperiment(options, base, varied, seed,
+                        "An experiment of hunters-lab " HUNTERS_VERSION ", from:\n  " +
+                            console.commandLine + "\nRun it with: hunters-lab sweep --config " +
+                            options.experiment.save),
+        false);
+    return exitCode(ExitStatus::Success);
+  }
   if (!options.plan.empty()) {
     writePlan(plan, options);
+    // Beside the plan, the sweep it spreads out, to write it again.
+    const std::string beside = options.plan + ".toml";
+    writeExperimentFile(
+        beside,
+        sweepExperiment(options, base, varied, seed,
+                        "The sweep that " + options.plan +
+                            " spreads out, written by hunters-lab " HUNTERS_VERSION " for:\n  " +
+                            console.commandLine + "\nhunters-lab sweep --config " + beside +
+                            " writes the same plan again."),
+        true);
     return exitCode(ExitStatus::Success);
   }
 
@@ -149,6 +188,15 @@ int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
                               " (add --resume to finish them)");
     return exitCodeOfSignal(signals.signalNumber());
   }
+  // Beside the table, the experiment that made it, to make it again.
+  const std::string beside = options.csv + ".toml";
+  writeExperimentFile(beside,
+                      sweepExperiment(options, base, varied, seed,
+                                      "The experiment that made " + options.csv +
+                                          ", written by hunters-lab " HUNTERS_VERSION " for:\n  " +
+                                          console.commandLine + "\nhunters-lab sweep --config " +
+                                          beside + " makes the same table again."),
+                      true);
   if (!options.plot.empty()) return drawChart(options.csv, options.plot, console.diagnostics);
   return exitCode(ExitStatus::Success);
 }
