@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lab/chart_file.h"
 #include "output/diagnostics.h"
 
 namespace hunters {
@@ -23,12 +24,16 @@ struct ShareBand {
 struct ChartPoint {
   int64_t generation = 0;
   std::array<ShareBand, 3> strategies;  // attacking, sharing, hoarding
+  int64_t runsAlive = 0;                // the runs behind the shares: those with living hunters
 };
 
 // One panel: a combination of the varied parameters' values.
 struct ChartPanel {
-  std::string title;               // "hunters=100 food_cells=50", or "all runs" when nothing varies
+  // "hunters=100 food_cells=50: 4 runs, 3 died out", "all runs: 6 runs" when nothing varies.
+  std::string title;
   std::vector<ChartPoint> points;  // by generation
+  int64_t runs = 0;
+  int64_t diedOut = 0;
 };
 
 // Reads a census table and makes one panel per combination of the parameters
@@ -41,13 +46,6 @@ std::vector<ChartPanel> chartPanels(const std::filesystem::path& table);
 // same in every panel. The file's name is never in the script.
 std::string gnuplotScript(const std::vector<ChartPanel>& panels,
                           const std::filesystem::path& output);
-
-// True for the file names a chart can be written to: .svg or .png.
-bool isChartFileName(const std::filesystem::path& output);
-
-// A UsageError when a chart cannot be written to `output`: not .svg or .png,
-// a directory, or in a directory that cannot be written; `option` names it.
-void checkChartPlace(const std::filesystem::path& output, const std::string& option);
 
 // Draws the chart of `table` with gnuplot and writes it whole to `output`,
 // holding its lock. Returns the exit status: 0 when drawn; 1, after an error

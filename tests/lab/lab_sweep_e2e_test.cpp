@@ -152,6 +152,42 @@ TEST_F(LabSweep, ResumeFillsAGapAndDropsARunCutBetweenGenerations) {
   EXPECT_EQ(sweepTable({"--resume", "--jobs", "1"}, "gap.csv"), whole);
 }
 
+// The chart for a paper: how the runs end against a varied parameter, one
+// panel for each value of the other; refused for a parameter not varied.
+TEST_F(LabSweep, TheOutcomeChartIsDrawnAgainstAVariedParameter) {
+  if (!std::filesystem::exists("/usr/bin/gnuplot")) GTEST_SKIP() << "gnuplot is not installed";
+  sweepTable({"--plot", "outcome.svg", "--plot-x", "food_cells"}, "t.csv");
+  const std::string svg = readFile(work_ / "outcome.svg");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  for (const char* text :
+       {"against food_cells", "died out (% of runs)", "hunters=4: 6 runs", "hunters=12: 6 runs"}) {
+    EXPECT_NE(svg.find(text), std::string::npos) << text;
+  }
+  const Finished plotted = runLab({"plot", "t.csv", "-o", "again.svg", "--x", "food_cells"}, work_);
+  EXPECT_EQ(plotted.status, 0) << plotted.errors;
+  EXPECT_EQ(readFile(work_ / "again.svg"), svg);
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const std::vector<Case> refusals{
+      {{"plot", "t.csv", "-o", "x.svg", "--x", "vision"},
+       "hunters-lab: the table does not vary vision: nothing to draw against it\n"},
+      {with(SMALL_SWEEP, {"--csv", "u.csv", "--plot-x", "hunters"}),
+       "hunters-lab: --plot-x needs --plot FILE for its chart\n"},
+      {with(SMALL_SWEEP, {"--csv", "u.csv", "--plot", "u.svg", "--plot-x", "vision"}),
+       "hunters-lab: --plot-x vision: the sweep does not vary it\n"},
+  };
+  for (const Case& c : refusals) {
+    const Finished refused = runLab(c.arguments, work_);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.errors, c.error);
+  }
+  EXPECT_FALSE(std::filesystem::exists(work_ / "x.svg"));
+  EXPECT_FALSE(std::filesystem::exists(work_ / "u.csv"));
+}
+
 TEST_F(LabSweep, APlanRunByGnuParallelAndMergedGivesTheSameTable) {
   if (!std::filesystem::exists("/usr/bin/parallel"))
     GTEST_SKIP() << "GNU parallel is not installed";

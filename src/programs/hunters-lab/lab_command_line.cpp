@@ -83,6 +83,10 @@ CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep) {
   command->add_option("--plot", sweep.plot, "Draw the chart into FILE.svg or FILE.png")
       ->type_name("FILE");
   command
+      ->add_option("--plot-x", sweep.plotX,
+                   "With --plot: draw how the runs end against this varied parameter instead")
+      ->type_name("PARAMETER");
+  command
       ->add_option("--plan", sweep.plan,
                    "Instead of running, write one hunters-lab run command line per run into FILE")
       ->type_name("FILE");
@@ -106,6 +110,11 @@ CLI::App* addPlotCommand(CLI::App& app, PlotOptions& plot) {
   CLI::App* command = app.add_subcommand("plot", "Draws the chart of a table with gnuplot");
   command->add_option("table", plot.table, "The census table")->required();
   command->add_option("-o,--output", plot.output, "FILE.svg or FILE.png")->required();
+  command
+      ->add_option("--x", plot.x,
+                   "Draw how the runs end against this varied parameter: each strategy's share "
+                   "of the living at the end, with its 95 % interval, and the runs that died out")
+      ->type_name("PARAMETER");
   return command;
 }
 

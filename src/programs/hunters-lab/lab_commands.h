@@ -55,6 +55,7 @@ struct SweepCommandOptions {
   std::string csv;
   bool resume = false;
   std::string plot;
+  std::string plotX;
   std::string plan;
   std::string parts;
 };
@@ -70,6 +71,7 @@ int mergeCommand(const MergeOptions& options, LabConsole& console);
 struct PlotOptions {
   std::string table;
   std::string output;
+  std::string x;  // a varied parameter: the outcome against it; empty: shares by generation
 };
 int plotCommand(const PlotOptions& options, LabConsole& console);
 

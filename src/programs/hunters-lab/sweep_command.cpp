@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "lab/census_file.h"
+#include "lab/outcome_chart.h"
 #include "lab/output_lock.h"
 #include "lab/strategy_chart.h"
 #include "lab/sweep_runner.h"
@@ -140,6 +141,12 @@ int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
   std::vector<const RunParameter*> varied;
   for (const Variation& variation : variations) varied.push_back(variation.parameter);
   const RunParameters base = baseParameters(options.parameters, varied);
+  if (!options.plotX.empty()) {
+    if (options.plot.empty()) throw UsageError("--plot-x needs --plot FILE for its chart");
+    if (std::find(varied.begin(), varied.end(), &parameterNamed(options.plotX)) == varied.end()) {
+      throw UsageError("--plot-x " + options.plotX + ": the sweep does not vary it");
+    }
+  }
   checkOutputs(options);
   // The bounds do not depend on the seed: check them before one is drawn.
   SweepPlan(base, variations, options.repeat, 0).check();
@@ -197,6 +204,9 @@ int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
                                           console.commandLine + "\nhunters-lab sweep --config " +
                                           beside + " makes the same table again."),
                       true);
+  if (!options.plot.empty() && !options.plotX.empty()) {
+    return drawOutcomeChart(options.csv, options.plotX, options.plot, console.diagnostics);
+  }
   if (!options.plot.empty()) return drawChart(options.csv, options.plot, console.diagnostics);
   return exitCode(ExitStatus::Success);
 }

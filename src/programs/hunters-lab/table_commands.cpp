@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "lab/merge_tables.h"
+#include "lab/outcome_chart.h"
 #include "lab/output_lock.h"
 #include "lab/strategy_chart.h"
 #include "os/files.h"
@@ -21,6 +22,9 @@ int mergeCommand(const MergeOptions& options, LabConsole&) {
 
 int plotCommand(const PlotOptions& options, LabConsole& console) {
   checkChartPlace(options.output, "-o");
+  if (!options.x.empty()) {
+    return drawOutcomeChart(options.table, options.x, options.output, console.diagnostics);
+  }
   return drawChart(options.table, options.output, console.diagnostics);
 }
 
