@@ -119,8 +119,7 @@ std::vector<OutcomePanel> outcomePanels(const std::filesystem::path& table,
 std::string outcomeScript(const std::vector<OutcomePanel>& panels, const std::string& parameter,
                           const std::filesystem::path& output) {
   std::string script = "set yrange [0:100]\nset ylabel 'share (%)'\nset xlabel " +
-                       gnuplotQuoted(parameter) +
-                       "\nset grid\n";
+                       gnuplotQuoted(parameter) + "\nset grid\n";
   script += chartLayout(output, panels.size(),
                         "Strategies at the end of the last generation against " + parameter +
                             "\\nshare of the living: mean over the runs with anyone alive, bars: "
