@@ -144,6 +144,11 @@ void forEachCensusRow(const std::filesystem::path& file,
 BlockCopier::BlockCopier(const std::vector<std::filesystem::path>& files, std::ostream& out)
     : files_(files), out_(out), buffer_(size_t{1} << 16) {}
 
+void BlockCopier::close() {
+  in_.close();
+  open_ = UINT32_MAX;
+}
+
 bool BlockCopier::copy(uint32_t file, uint64_t offset, uint64_t length) {
   if (file != open_) {
     in_.close();

@@ -104,6 +104,8 @@ class BlockCopier {
   BlockCopier(const std::vector<std::filesystem::path>& files, std::ostream& out);
   // False when the file cannot be read or `out` has failed.
   bool copy(uint32_t file, uint64_t offset, uint64_t length);
+  // Lets go of the file open for reading: Windows renames nothing over an open file.
+  void close();
 
  private:
   const std::vector<std::filesystem::path>& files_;

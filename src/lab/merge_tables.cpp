@@ -77,6 +77,7 @@ void mergeTables(const std::vector<std::filesystem::path>& parts,
     if (place.run >= limit) tally.beyond = place.run;
     if (tally.sound()) copied = copier.copy(place.file, place.offset, place.length) && copied;
   });
+  copier.close();
   if (runCount && tally.next < *runCount) tally.missing.add(tally.next, *runCount - tally.next);
 
   if (!tally.doubled.empty()) throw UsageError(tally.doubled.text() + " doubled in the parts");

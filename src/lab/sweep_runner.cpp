@@ -57,6 +57,7 @@ Rewrite rewriteTable(const std::filesystem::path& table, RunOrder& order,
     if (++count % 1000 == 0 && stopRequested && stopRequested()) stopped = true;
     copied = copier.copy(place.file, place.offset, place.length);
   });
+  copier.close();
   if (stopped) return {Rewrite::Outcome::Stopped, {}};
   if (copied && replacement.commit()) return {Rewrite::Outcome::Written, {}};
   return {Rewrite::Outcome::Failed, replacement.error()};
