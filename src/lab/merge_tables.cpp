@@ -1,11 +1,13 @@
 #include "lab/merge_tables.h"
 
+#include <fstream>
 #include <string>
 
 #include "lab/census_file.h"
 #include "lab/census_table.h"
 #include "lab/run_list.h"
 #include "lab/run_order.h"
+#include "lab/table_kinds.h"
 #include "os/files.h"
 #include "output/diagnostics.h"
 
@@ -13,15 +15,25 @@ namespace hunters {
 
 namespace {
 
+// Which of the lab's tables the parts are: the first part's header tells.
+TableKind kindOfParts(const std::vector<std::filesystem::path>& parts) {
+  if (parts.empty()) return TableKind::Census;
+  std::ifstream first(parts.front(), std::ios::binary);
+  std::string header;
+  std::getline(first, header);
+  return kindOfHeader(header).value_or(TableKind::Census);
+}
+
 // Adds the runs of `part` to `order`, after checking that it is a table of whole runs.
-void scanPart(const std::filesystem::path& part, uint32_t file, RunOrder& order) {
+void scanPart(const std::filesystem::path& part, TableKind kind, uint32_t file, RunOrder& order) {
   std::optional<uint32_t> unfinished;
-  const TableScanEnd scan = scanTableFile(part, [&](const RunBlock& block) {
+  const TableScanEnd scan = scanTableFileOf(kind, part, [&](const RunBlock& block) {
     if (!block.complete && !unfinished) unfinished = block.run;
     order.add({block.run, file, block.offset, block.length});
   });
   if (!scan.headerMatches) {
-    throw UsageError("part " + part.string() + " has another header than the census table's");
+    throw UsageError("part " + part.string() + " has another header than the " + tableName(kind) +
+                     "'s");
   }
   if (scan.firstBadLine != 0) {
     throw UsageError("part " + part.string() + " line " + std::to_string(scan.firstBadLine) +
@@ -49,16 +61,17 @@ struct RunTally {
 void mergeTables(const std::vector<std::filesystem::path>& parts,
                  const std::filesystem::path& output, std::optional<uint32_t> runCount) {
   if (parts.size() > UINT32_MAX) throw UsageError("too many parts");
+  const TableKind kind = kindOfParts(parts);
   RunOrder order;
   for (size_t file = 0; file < parts.size(); ++file) {
-    scanPart(parts[file], static_cast<uint32_t>(file), order);
+    scanPart(parts[file], kind, static_cast<uint32_t>(file), order);
   }
 
   ReplacementFile merged(output);
   if (!merged.opened()) {
     throw UsageError("cannot write " + output.string() + ": " + merged.error().message());
   }
-  merged.stream() << CENSUS_HEADER << '\n';
+  merged.stream() << headerOf(kind) << '\n';
   BlockCopier copier(parts, merged.stream());
   RunTally tally;
   const uint64_t limit = runCount.value_or(UINT64_MAX);

@@ -7,8 +7,9 @@
 
 namespace hunters {
 
-// Joins part tables into one table at `output`, in run order. Each part must
-// have the census header and hold whole runs; together they must hold runs 0
+// Joins part tables into one table at `output`, in run order. The parts are
+// census, rounds or runs tables, as the first one's header says; each must
+// have that header and hold whole runs; together they must hold runs 0
 // to the last (or to `runCount` - 1 when given) once each. Otherwise a UsageError
 // that names the part, or the runs doubled or missing, and `output` is left
 // as it was.

@@ -15,6 +15,7 @@
 #include "lab/row_spool.h"
 #include "lab/run_list.h"
 #include "lab/run_order.h"
+#include "lab/table_kinds.h"
 #include "model/simulation.h"
 #include "os/files.h"
 #include "output/diagnostics.h"
@@ -39,21 +40,22 @@ struct Rewrite {
   std::error_code error;
 };
 
-// Writes the table anew: the header, then the runs `order` holds, copied from
-// the table as it is, in run order. Asks `stopRequested` every thousand runs.
-Rewrite rewriteTable(const std::filesystem::path& table, RunOrder& order,
+// Writes the table anew: its header, then the runs `order` holds (those of
+// `keep` alone, when given), copied from the table as it is, in run order.
+// Asks `stopRequested` every thousand runs.
+Rewrite rewriteTable(const TableOutput& table, RunOrder& order, const std::vector<bool>* keep,
                      const StopRequest& stopRequested) {
-  ReplacementFile replacement(table);
+  ReplacementFile replacement(table.path);
   if (!replacement.opened()) return {Rewrite::Outcome::Failed, replacement.error()};
   std::ostream& out = replacement.stream();
-  out << CENSUS_HEADER << '\n';
-  const std::vector<std::filesystem::path> files{table};
+  out << headerOf(table.kind) << '\n';
+  const std::vector<std::filesystem::path> files{table.path};
   BlockCopier copier(files, out);
   bool copied = true;
   bool stopped = false;
   uint64_t count = 0;
   order.forEach([&](const BlockPlace& place) {
-    if (!copied || stopped) return;
+    if (!copied || stopped || (keep != nullptr && !(*keep)[place.run])) return;
     if (++count % 1000 == 0 && stopRequested && stopRequested()) stopped = true;
     copied = copier.copy(place.file, place.offset, place.length);
   });
@@ -64,20 +66,20 @@ Rewrite rewriteTable(const std::filesystem::path& table, RunOrder& order,
 }
 
 // The runs a table already holds whole, after checking that they are this
-// sweep's, and where they lie; nothing done when there is no table yet.
+// sweep's, and where they lie; none when there is no table yet.
 struct FinishedRuns {
   std::vector<bool> done;
   RunOrder kept;
 };
 
-void findFinishedRuns(const SweepPlan& plan, const std::filesystem::path& table,
-                      FinishedRuns& finished) {
+void findFinishedRuns(const SweepPlan& plan, const TableOutput& table, FinishedRuns& finished) {
   finished.done.assign(plan.runCount(), false);
   std::error_code error;
-  if (!std::filesystem::exists(table, error)) return;
-  const TableScanEnd scan = scanTableFile(table, [&](const RunBlock& block) {
+  if (!std::filesystem::exists(table.path, error)) return;
+  const std::string name = table.path.string();
+  const TableScanEnd scan = scanTableFileOf(table.kind, table.path, [&](const RunBlock& block) {
     if (block.run >= plan.runCount() || block.runColumns != planned(plan.runAt(block.run))) {
-      throw UsageError(table.string() + " holds run " + std::to_string(block.run) +
+      throw UsageError(name + " holds run " + std::to_string(block.run) +
                        " of another sweep (other parameters or seed: give the same --seed); not "
                        "resuming over it");
     }
@@ -86,27 +88,36 @@ void findFinishedRuns(const SweepPlan& plan, const std::filesystem::path& table,
     finished.kept.add({block.run, 0, block.offset, block.length});
   });
   if (!scan.headerMatches) {
-    throw UsageError(table.string() + " is not a census table; not resuming over it");
+    throw UsageError(name + " is not a " + tableName(table.kind) + "; not resuming over it");
   }
 }
 
-// The state the jobs share: which run is next, the table, and the count of runs in it.
+// The state the jobs share: which run is next, the tables, and the count of runs in them.
 class SweepJobs {
  public:
-  SweepJobs(const SweepPlan& plan, const std::vector<bool>& done, const StopRequest& stopRequested)
-      : plan_(plan), done_(done), stopRequested_(stopRequested) {}
+  SweepJobs(const SweepPlan& plan, const std::vector<bool>& done,
+            const std::vector<TableOutput>& tables, const StopRequest& stopRequested)
+      : plan_(plan), done_(done), tables_(tables), stopRequested_(stopRequested) {}
 
   // One job: waits for the start, then takes the next run not done until none
   // is left or a stop is asked.
   void work() {
     if (waitForStart()) {
-      RowSpool rows;
+      std::vector<RowSpool> rows(tables_.size());
       while (const std::optional<uint32_t> run = nextRun()) {
         if (stopRequested_()) break;
         const PlannedRun planned = plan_.runAt(*run);
-        rows.clear();
-        CensusTable census({planned.run, planned.repetition}, rows);
-        if (runSimulation(planned.parameters, planned.seed, census, stopRequested_).stopped) break;
+        RunObservers observers;
+        std::vector<std::unique_ptr<RunObserver>> writers;
+        for (size_t t = 0; t < tables_.size(); ++t) {
+          rows[t].clear();
+          writers.push_back(
+              tableWriter(tables_[t].kind, {planned.run, planned.repetition}, rows[t]));
+          observers.add(*writers.back());
+        }
+        if (runSimulation(planned.parameters, planned.seed, observers, stopRequested_).stopped) {
+          break;
+        }
         add(rows);
       }
     }
@@ -115,12 +126,12 @@ class SweepJobs {
     changed_.notify_all();
   }
 
-  // Lets the jobs take runs into `table`, or, without one, end at once; only
-  // the first call counts.
-  void start(FileOutput* table) {
+  // Lets the jobs take runs into `files` (one a table), or, without them, end
+  // at once; only the first call counts.
+  void start(std::vector<FileOutput>* files) {
     std::lock_guard lock(mutex_);
     if (started_) return;
-    table_ = table;
+    files_ = files;
     started_ = true;
     changed_.notify_all();
   }
@@ -143,7 +154,7 @@ class SweepJobs {
   bool waitForStart() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return started_; });
-    return table_ != nullptr;
+    return files_ != nullptr;
   }
 
   std::optional<uint32_t> nextRun() {
@@ -154,20 +165,23 @@ class SweepJobs {
     }
   }
 
-  void add(RowSpool& rows) {
+  void add(std::vector<RowSpool>& rows) {
     std::lock_guard lock(mutex_);
-    if (!rows.appendTo(*table_)) writeFailed_ = true;
+    for (size_t t = 0; t < rows.size(); ++t) {
+      if (!rows[t].appendTo((*files_)[t])) writeFailed_ = true;
+    }
     ++added_;
     changed_.notify_all();
   }
 
   const SweepPlan& plan_;
   const std::vector<bool>& done_;
+  const std::vector<TableOutput>& tables_;
   const StopRequest& stopRequested_;
   std::atomic<uint64_t> next_{0};
   std::mutex mutex_;
   std::condition_variable changed_;
-  FileOutput* table_ = nullptr;
+  std::vector<FileOutput>* files_ = nullptr;
   bool started_ = false;
   uint32_t added_ = 0;
   int32_t jobsEnded_ = 0;
@@ -200,14 +214,15 @@ class JobThreads {
 };
 
 // Rewrites a finished table in run order: a RunFailure if a run is not in it
-// whole or a row is not this sweep's, or the table cannot be written.
-Rewrite sortTable(const SweepPlan& plan, const std::filesystem::path& table,
+// whole or a row is not this sweep's.
+Rewrite sortTable(const SweepPlan& plan, const TableOutput& table,
                   const StopRequest& stopRequested) {
   RunOrder order;
   std::vector<bool> found(plan.runCount(), false);
-  const TableScanEnd scan = scanTableFile(table, [&](const RunBlock& block) {
+  const std::string name = table.path.string();
+  const TableScanEnd scan = scanTableFileOf(table.kind, table.path, [&](const RunBlock& block) {
     if (block.run >= plan.runCount() || block.runColumns != planned(plan.runAt(block.run))) {
-      throw RunFailure(table.string() + " holds rows of run " + std::to_string(block.run) +
+      throw RunFailure(name + " holds rows of run " + std::to_string(block.run) +
                        " of another sweep: another program wrote into it meanwhile");
     }
     if (!block.complete || found[block.run]) return;
@@ -215,63 +230,78 @@ Rewrite sortTable(const SweepPlan& plan, const std::filesystem::path& table,
     order.add({block.run, 0, block.offset, block.length});
   });
   if (!scan.headerMatches) {
-    throw RunFailure(table.string() + " lost its header: another program wrote into it meanwhile");
+    throw RunFailure(name + " lost its header: another program wrote into it meanwhile");
   }
   RunList missing;
   for (uint32_t run = 0; run < plan.runCount(); ++run) {
     if (!found[run]) missing.add(run);
   }
-  if (!missing.empty()) throw RunFailure(missing.text() + " missing from " + table.string());
-  return rewriteTable(table, order, stopRequested);
+  if (!missing.empty()) throw RunFailure(missing.text() + " missing from " + name);
+  return rewriteTable(table, order, nullptr, stopRequested);
 }
 
 }  // namespace
 
 SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
                       const StopRequest& stopRequested) {
-  const std::unique_ptr<TargetLock> lock = lockOutput(options.table);
-  FinishedRuns finished;
-  if (options.resume) {
-    findFinishedRuns(plan, options.table, finished);
-  } else {
-    finished.done.assign(plan.runCount(), false);
+  std::vector<std::unique_ptr<TargetLock>> locks;
+  for (const TableOutput& table : options.tables) locks.push_back(lockOutput(table.path));
+  // A run is done once it is whole in every table.
+  std::vector<FinishedRuns> finished(options.tables.size());
+  std::vector<bool> done(plan.runCount(), options.resume);
+  for (size_t t = 0; t < options.tables.size(); ++t) {
+    finished[t].done.assign(plan.runCount(), false);
+    if (options.resume) findFinishedRuns(plan, options.tables[t], finished[t]);
+    for (uint32_t run = 0; run < plan.runCount(); ++run) {
+      if (!finished[t].done[run]) done[run] = false;
+    }
   }
-  const auto alreadyDone =
-      static_cast<uint32_t>(std::count(finished.done.begin(), finished.done.end(), true));
+  const auto alreadyDone = static_cast<uint32_t>(std::count(done.begin(), done.end(), true));
   const uint32_t pending = plan.runCount() - alreadyDone;
 
-  SweepJobs jobs(plan, finished.done, stopRequested);
+  SweepJobs jobs(plan, done, options.tables, stopRequested);
   const int32_t jobCount = static_cast<int32_t>(std::min<int64_t>(
       std::clamp<int32_t>(options.jobs, 1, MAX_JOBS), std::max<uint32_t>(pending, 1)));
   JobThreads threads(jobs, jobCount);
-  // The table as it must be before any run starts.
-  if (const Rewrite started = rewriteTable(options.table, finished.kept, nullptr);
-      started.outcome != Rewrite::Outcome::Written) {
-    throw UsageError("cannot write table " + failureText(options.table, started.error));
+  // The tables as they must be before any run starts: the runs done, in run order.
+  std::vector<FileOutput> files(options.tables.size());
+  for (size_t t = 0; t < options.tables.size(); ++t) {
+    const TableOutput& table = options.tables[t];
+    if (const Rewrite started = rewriteTable(table, finished[t].kept, &done, nullptr);
+        started.outcome != Rewrite::Outcome::Written) {
+      throw UsageError("cannot write table " + failureText(table.path, started.error));
+    }
+    std::error_code openError;
+    if (!openToAppend(table.path, files[t], openError)) {
+      throw UsageError("cannot write table " + failureText(table.path, openError));
+    }
   }
-  FileOutput table;
-  std::error_code openError;
-  if (!openToAppend(options.table, table, openError)) {
-    throw UsageError("cannot write table " + failureText(options.table, openError));
-  }
-  jobs.start(&table);
+  jobs.start(&files);
   ProgressBar bar(options.progress, plan.runCount(), alreadyDone);
   jobs.watch(threads.count(), [&](uint32_t added) { bar.update(alreadyDone + added); });
   threads.join();
   bar.finish();
-  if (!table.close() || jobs.writeFailed()) {
-    throw RunFailure("could not write every row to " + failureText(options.table, table.error()));
+  for (size_t t = 0; t < files.size(); ++t) {
+    if (!files[t].close() || jobs.writeFailed()) {
+      throw RunFailure("could not write every row to " +
+                       failureText(options.tables[t].path, files[t].error()));
+    }
   }
 
   SweepOutcome outcome{alreadyDone + jobs.added(), false};
   outcome.stopped = outcome.runsInTable < plan.runCount();
   if (outcome.stopped) return outcome;
-  const Rewrite sorted = sortTable(plan, options.table, stopRequested);
-  if (sorted.outcome == Rewrite::Outcome::Failed) {
-    throw RunFailure("cannot write table " + failureText(options.table, sorted.error) +
-                     " (its runs are all in it, not in run order: --resume puts them in order)");
+  for (const TableOutput& table : options.tables) {
+    const Rewrite sorted = sortTable(plan, table, stopRequested);
+    if (sorted.outcome == Rewrite::Outcome::Failed) {
+      throw RunFailure("cannot write table " + failureText(table.path, sorted.error) +
+                       " (its runs are all in it, not in run order: --resume puts them in order)");
+    }
+    if (sorted.outcome == Rewrite::Outcome::Stopped) {
+      outcome.stopped = true;
+      return outcome;
+    }
   }
-  outcome.stopped = sorted.outcome == Rewrite::Outcome::Stopped;
   return outcome;
 }
 

@@ -4,16 +4,25 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <vector>
 
 #include "lab/sweep_plan.h"
+#include "lab/table_kinds.h"
 
 namespace hunters {
 
 // The most runs a sweep makes at once.
 constexpr int32_t MAX_JOBS = 256;
 
+// One table of a sweep: where it goes and what it holds.
+struct TableOutput {
+  std::filesystem::path path;
+  TableKind kind = TableKind::Census;
+};
+
 struct SweepOptions {
-  std::filesystem::path table;
+  // The census table first, then the rounds and runs tables asked for.
+  std::vector<TableOutput> tables;
   int32_t jobs = 1;  // 1 to MAX_JOBS; no more are started than there are runs to make
   // Keep the complete runs already in `table` and run only the others.
   bool resume = false;
@@ -26,9 +35,10 @@ struct SweepOutcome {
   bool stopped = false;      // asked to stop before every run was done
 };
 
-// Runs a sweep on `jobs` threads, holding the table's lock throughout. Each
-// run's rows are added to the table in one write as soon as it is complete, so
-// that the table always holds whole runs; once every run is in, the table is
+// Runs a sweep on `jobs` threads, holding the tables' locks throughout. Each
+// run's rows are added to each table in one write as soon as it is complete,
+// so that a table always holds whole runs (a run is done only once it is whole
+// in every table); once every run is in, the table is
 // rewritten in run order, which gives the same bytes whatever the number of
 // jobs. Memory does not grow with the size of the table. `stopRequested` is
 // asked between runs, between generations and while the table is rewritten:

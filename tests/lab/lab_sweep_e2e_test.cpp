@@ -188,6 +188,74 @@ TEST_F(LabSweep, TheOutcomeChartIsDrawnAgainstAVariedParameter) {
   EXPECT_FALSE(std::filesystem::exists(work_ / "u.csv"));
 }
 
+// The rounds and runs tables keep the census table's promises: run order and
+// the same bytes whatever the jobs, whole runs after an interruption and the
+// same bytes after --resume, and a plan's parts merged into the same tables.
+TEST_F(LabSweep, TheRoundsAndRunsTablesKeepTheCensusTablesPromises) {
+  const auto tables = [](const std::string& name) {
+    return std::vector<std::string>{"--csv",        name + ".csv",
+                                    "--rounds-csv", name + ".rounds.csv",
+                                    "--runs-csv",   name + ".runs.csv"};
+  };
+  const auto sweep = [&](const std::string& name, const std::vector<std::string>& more) {
+    const Finished finished = runLab(with(with(SMALL_SWEEP, tables(name)), more), work_);
+    EXPECT_EQ(finished.status, 0) << finished.errors;
+  };
+  sweep("one", {"--jobs", "1"});
+  sweep("two", {"--jobs", "2"});
+  for (const char* table : {".csv", ".rounds.csv", ".runs.csv"}) {
+    EXPECT_EQ(readFile(work_ / (std::string("two") + table)),
+              readFile(work_ / (std::string("one") + table)))
+        << table;
+  }
+  const std::string runs = readFile(work_ / "one.runs.csv");
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 13) << "a header and a row a run";
+
+  // Damage: the rounds table loses its last runs and a cut one; the runs table
+  // a run in the middle. A resume makes what is missing from any of them again.
+  std::istringstream rounds(readFile(work_ / "one.rounds.csv"));
+  std::string damaged;
+  int lines = 0;
+  for (std::string line; std::getline(rounds, line) && lines < 400; ++lines) {
+    damaged += line + "\n";
+  }
+  writeFile(work_ / "resumed.rounds.csv", damaged + "0,0,1");
+  std::string runsDamaged;
+  for (const std::string& line : splitLines(runs)) {
+    if (!line.starts_with("5,")) runsDamaged += line + "\n";
+  }
+  writeFile(work_ / "resumed.runs.csv", runsDamaged);
+  writeFile(work_ / "resumed.csv", readFile(work_ / "one.csv"));
+  sweep("resumed", {"--resume"});
+  for (const char* table : {".csv", ".rounds.csv", ".runs.csv"}) {
+    EXPECT_EQ(readFile(work_ / (std::string("resumed") + table)),
+              readFile(work_ / (std::string("one") + table)))
+        << table;
+  }
+
+  // A plan run line by line, each table's parts merged.
+  const Finished plan = runLab(with(SMALL_SWEEP, {"--plan", "plan.txt", "--rounds-csv",
+                                                  "x.rounds.csv", "--runs-csv", "x.runs.csv"}),
+                               work_);
+  ASSERT_EQ(plan.status, 0) << plan.errors;
+  ASSERT_EQ(runProgram("/bin/sh", {"plan.txt"}, work_).status, 0);
+  for (const char* table : {".csv", ".rounds.csv", ".runs.csv"}) {
+    std::vector<std::string> parts;
+    for (const std::string& name : filesIn(work_ / "plan.txt.parts")) {
+      const bool census = std::string(table) == ".csv";
+      const bool other = name.ends_with(".rounds.csv") || name.ends_with(".runs.csv");
+      if (census ? (!other && name.ends_with(".csv")) : name.ends_with(table)) {
+        parts.push_back("plan.txt.parts/" + name);
+      }
+    }
+    ASSERT_EQ(parts.size(), 12u) << table;
+    const std::string merged = std::string("merged") + table;
+    const Finished merging = runLab(with({"merge", "-o", merged}, parts), work_);
+    ASSERT_EQ(merging.status, 0) << merging.errors;
+    EXPECT_EQ(readFile(work_ / merged), readFile(work_ / (std::string("one") + table))) << table;
+  }
+}
+
 TEST_F(LabSweep, APlanRunByGnuParallelAndMergedGivesTheSameTable) {
   if (!std::filesystem::exists("/usr/bin/parallel"))
     GTEST_SKIP() << "GNU parallel is not installed";

@@ -43,6 +43,14 @@ CLI::App* addRunCommand(CLI::App& app, RunOptions& run) {
   command->add_option("--csv", run.csv, "Write the census table to FILE (- for standard output)")
       ->type_name("FILE");
   command
+      ->add_option("--rounds-csv", run.roundsCsv,
+                   "Write the rounds table, a row a round, to FILE (- for standard output)")
+      ->type_name("FILE");
+  command
+      ->add_option("--runs-csv", run.runsCsv,
+                   "Write the runs table, a row a run, to FILE (- for standard output)")
+      ->type_name("FILE");
+  command
       ->add_option("--files", run.files,
                    "Also write gen_output.dat and log_output.dat into DIR, as hunters does")
       ->type_name("DIR");
@@ -78,6 +86,11 @@ CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep) {
       "--jobs", sweep.jobs,
       "Runs at once, 1 to " + std::to_string(MAX_JOBS) + " (default: one per core)");
   command->add_option("--csv", sweep.csv, "The table to write, run by run")->type_name("FILE");
+  command
+      ->add_option("--rounds-csv", sweep.roundsCsv, "Also the rounds table: a row a run and round")
+      ->type_name("FILE");
+  command->add_option("--runs-csv", sweep.runsCsv, "Also the runs table: a row a run, how it ended")
+      ->type_name("FILE");
   command->add_flag("--resume", sweep.resume,
                     "Keep the complete runs already in the table; run the others");
   command->add_option("--plot", sweep.plot, "Draw the chart into FILE.svg or FILE.png")

@@ -35,6 +35,8 @@ struct RunOptions {
   ExperimentFiles experiment;
   std::optional<std::string> seed;  // none: from the clock
   std::string csv;                  // empty: no table; "-": standard output
+  std::string roundsCsv;            // the same for the rounds table
+  std::string runsCsv;              // and for the runs table
   std::string files;
   std::string html;  // empty: no page
   int32_t htmlEvery = 1;
@@ -53,6 +55,8 @@ struct SweepCommandOptions {
   std::optional<std::string> seed;
   int32_t jobs = 0;  // 0: one per core
   std::string csv;
+  std::string roundsCsv;
+  std::string runsCsv;
   bool resume = false;
   std::string plot;
   std::string plotX;

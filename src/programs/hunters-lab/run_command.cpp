@@ -1,10 +1,13 @@
 // hunters-lab run: one run, headless, with the outputs asked for.
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <tuple>
 
 #include "lab/census_file.h"
 #include "lab/census_table.h"
 #include "lab/output_lock.h"
+#include "lab/table_kinds.h"
 #include "model/simulation.h"
 #include "os/environment.h"
 #include "os/files.h"
@@ -68,27 +71,61 @@ RunParameters checkedParameters(const ParameterSources& sources) {
   return parameters;
 }
 
-// Opens the table's file under a temporary name before the run; none for no
-// table or standard output.
-void openTable(const std::string& csv, std::optional<ReplacementFile>& table) {
-  if (csv.empty() || csv == "-") return;
-  table.emplace(csv);
-  if (!table->opened())
-    throw UsageError("cannot write table " + csv + ": " + table->error().message());
-}
+// One table of a run: its rows held until the run ends, then written whole
+// under its header: to a file, through a new name renamed into place, or to
+// standard output for "-".
+class RunTableOutput {
+ public:
+  RunTableOutput(std::string path, TableKind kind, RunLabel label)
+      : path_(std::move(path)), kind_(kind), writer_(tableWriter(kind, label, rows_)) {}
 
-// Writes the run's rows under the header; false when the file failed.
-bool writeTable(const std::string& csv, std::optional<ReplacementFile>& table, RowSpool& rows,
-                LabConsole& console) {
-  std::ostream& out = table ? table->stream() : console.out;
-  out << CENSUS_HEADER << '\n';
-  const bool written = rows.copyTo(out) && out.flush() && (!table || table->commit());
-  if (!written) {
-    const std::error_code error = table ? table->error() : std::error_code();
-    console.diagnostics.error("could not write table " + csv +
-                              (error ? ": " + error.message() : ""));
+  const std::string& path() const { return path_; }
+  bool isFile() const { return path_ != "-"; }
+  RunObserver& writer() { return *writer_; }
+
+  // Locks the file and opens its new name, before the run.
+  void open() {
+    if (!isFile()) return;
+    lock_ = lockOutput(path_);
+    file_.emplace(path_);
+    if (!file_->opened()) {
+      throw UsageError("cannot write table " + path_ + ": " + file_->error().message());
+    }
   }
-  return written;
+
+  // Writes the run's rows under the header; false, after saying why, when it could not.
+  bool write(LabConsole& console) {
+    std::ostream& out = file_ ? file_->stream() : console.out;
+    out << headerOf(kind_) << '\n';
+    const bool written = rows_.copyTo(out) && out.flush() && (!file_ || file_->commit());
+    if (!written) {
+      const std::error_code error = file_ ? file_->error() : std::error_code();
+      console.diagnostics.error("could not write table " + path_ +
+                                (error ? ": " + error.message() : ""));
+    }
+    return written;
+  }
+
+ private:
+  std::string path_;
+  TableKind kind_;
+  RowSpool rows_;
+  std::unique_ptr<RunObserver> writer_;
+  std::unique_ptr<TargetLock> lock_;
+  std::optional<ReplacementFile> file_;
+};
+
+// The tables asked for, the census table first.
+std::vector<std::unique_ptr<RunTableOutput>> tablesOf(const RunOptions& options) {
+  std::vector<std::unique_ptr<RunTableOutput>> tables;
+  for (const auto& [path, kind] : {std::pair{&options.csv, TableKind::Census},
+                                   std::pair{&options.roundsCsv, TableKind::Rounds},
+                                   std::pair{&options.runsCsv, TableKind::Runs}}) {
+    if (path->empty()) continue;
+    tables.push_back(
+        std::make_unique<RunTableOutput>(*path, kind, RunLabel{options.run, options.repetition}));
+  }
+  return tables;
 }
 
 void checkFilePlace(const std::string& file, const char* option, const char* what) {
@@ -122,10 +159,21 @@ void checkOutputs(const RunOptions& options, const RunParameters& parameters) {
   if (!options.files.empty() && !isWritableDirectory(options.files)) {
     throw UsageError("--files " + options.files + ": not a directory this program can write in");
   }
-  checkFilePlace(options.csv, "--csv", "table");
-  checkFilePlace(options.html, "--html", "page");
-  if (sameFile(options.csv, options.html)) {
-    throw UsageError("--csv and --html name the same file " + options.csv);
+  // Each output a file of its own; standard output for one table at most.
+  std::vector<std::pair<std::string, const char*>> outputs;
+  for (const auto& [file, option, what] : {std::tuple{&options.csv, "--csv", "table"},
+                                           std::tuple{&options.roundsCsv, "--rounds-csv", "table"},
+                                           std::tuple{&options.runsCsv, "--runs-csv", "table"},
+                                           std::tuple{&options.html, "--html", "page"}}) {
+    if (file->empty()) continue;
+    checkFilePlace(*file, option, what);
+    for (const auto& [earlier, earlierOption] : outputs) {
+      if (sameFile(earlier, *file) || (*file == "-" && earlier == "-")) {
+        throw UsageError(std::string(earlierOption) + " and " + option + " name the same file " +
+                         *file);
+      }
+    }
+    outputs.emplace_back(*file, option);
   }
   checkPageSize(options, parameters);
   checkFilePlace(options.experiment.save, "--save-config", "file");
@@ -197,16 +245,13 @@ int runCommand(const RunOptions& options, LabConsole& console) {
     return exitCode(ExitStatus::Success);
   }
   // Every argument is checked before anything is opened.
-  const std::unique_ptr<TargetLock> tableLock = lockFile(options.csv);
+  const std::vector<std::unique_ptr<RunTableOutput>> tables = tablesOf(options);
+  for (const auto& table : tables) table->open();
   const std::unique_ptr<TargetLock> pageLock = lockFile(options.html);
-  std::optional<ReplacementFile> table;
-  openTable(options.csv, table);
   const uint32_t seed = options.seed ? givenSeed : seedFromClock(console, "run");
 
   RunObservers observers;
-  RowSpool rows;
-  CensusTable census({options.run, options.repetition}, rows);
-  if (!options.csv.empty()) observers.add(census);
+  for (const auto& table : tables) observers.add(table->writer());
   std::optional<ReportFiles> files;
   if (!options.files.empty()) files.emplace(options.files).addTo(observers);
   RunRecorder recorder(options.htmlEvery);
@@ -222,9 +267,12 @@ int runCommand(const RunOptions& options, LabConsole& console) {
 
   ExitStatus status =
       files && !files->close(console.diagnostics) ? ExitStatus::Failure : ExitStatus::Success;
-  if (!options.csv.empty() && !writeTable(options.csv, table, rows, console)) {
+  bool tablesWritten = true;
+  for (const auto& table : tables) tablesWritten = table->write(console) && tablesWritten;
+  if (!tablesWritten) {
     status = ExitStatus::Failure;
-  } else if (table && !isWrittenInPlace(options.csv) && !options.partOfPlan) {
+  } else if (!options.csv.empty() && options.csv != "-" && !isWrittenInPlace(options.csv) &&
+             !options.partOfPlan) {
     // Beside the table, the experiment that made it, to make it again.
     const std::string beside = options.csv + ".toml";
     writeExperimentFile(beside,
@@ -239,7 +287,7 @@ int runCommand(const RunOptions& options, LabConsole& console) {
   if (!options.html.empty() && !writePage(options.html, recorder.record(), charts, console)) {
     status = ExitStatus::Failure;
   }
-  if (options.csv.empty() && options.files.empty() && options.html.empty()) {
+  if (tables.empty() && options.files.empty() && options.html.empty()) {
     console.out << "seed " << seed << ": " << end.generationsRun << " generations run"
                 << (end.extinct ? ", ended by extinction" : "") << std::endl;
   }

@@ -16,6 +16,7 @@
 #include "output/diagnostics.h"
 #include "programs/hunters-lab/experiment_file.h"
 #include "programs/hunters-lab/lab_commands.h"
+#include "programs/hunters-lab/plan_scripts.h"
 
 namespace hunters {
 
@@ -46,13 +47,6 @@ bool hasControlCharacter(const std::string& text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
-// `text` quoted for a POSIX shell.
-std::string shellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 // One self-contained command line per run, each writing its own part table.
 void writePlan(const SweepPlan& plan, const SweepCommandOptions& options) {
   const std::filesystem::path planFile = options.plan;
@@ -78,7 +72,15 @@ void writePlan(const SweepPlan& plan, const SweepCommandOptions& options) {
     for (const RunParameter& parameter : NAMED_PARAMETERS) {
       out << " --set " << parameter.name << '=' << planned.parameters.*parameter.field;
     }
-    out << " --csv " << shellQuoted((parts / ("run-" + number + ".csv")).string()) << '\n';
+    out << " --csv " << shellQuoted((parts / ("run-" + number + ".csv")).string());
+    // The other tables only when asked for, so that a plan without them stays as it was.
+    if (!options.roundsCsv.empty()) {
+      out << " --rounds-csv " << shellQuoted((parts / ("run-" + number + ".rounds.csv")).string());
+    }
+    if (!options.runsCsv.empty()) {
+      out << " --runs-csv " << shellQuoted((parts / ("run-" + number + ".runs.csv")).string());
+    }
+    out << '\n';
   }
   if (!file.commit()) throw UsageError("cannot write plan " + planFile.string());
 }
@@ -96,6 +98,24 @@ void checkOutputs(const SweepCommandOptions& options) {
     throw UsageError("--csv " + options.csv + ": sweep needs a plain file, which it reads back");
   }
   if (!options.csv.empty()) checkOutputPlace(options.csv, "--csv", "table");
+  // The other tables are read back like the census table: plain files of their own.
+  std::vector<std::string> tables{options.csv};
+  for (const auto& [table, option] :
+       {std::pair{&options.roundsCsv, "--rounds-csv"}, std::pair{&options.runsCsv, "--runs-csv"}}) {
+    if (table->empty()) continue;
+    if (options.csv.empty() && options.plan.empty()) {
+      throw UsageError(std::string(option) + " goes with --csv or --plan");
+    }
+    if (*table == "-" || isWrittenInPlace(*table)) {
+      throw UsageError(std::string(option) + " " + *table +
+                       ": sweep needs a plain file, which it reads back");
+    }
+    checkOutputPlace(*table, option, "table");
+    if (std::find(tables.begin(), tables.end(), *table) != tables.end()) {
+      throw UsageError(std::string(option) + " " + *table + ": another table's file");
+    }
+    tables.push_back(*table);
+  }
   if (!options.plan.empty()) checkOutputPlace(options.plan, "--plan", "plan");
   if (!options.plot.empty()) checkChartPlace(options.plot, "--plot");
   // A plan is read line by line and each line run by a shell: what goes in it
@@ -167,6 +187,7 @@ int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
   }
   if (!options.plan.empty()) {
     writePlan(plan, options);
+    writePlanScripts(options.plan, options.parts, plan.runCount());
     // Beside the plan, the sweep it spreads out, to write it again.
     const std::string beside = options.plan + ".toml";
     writeExperimentFile(
@@ -181,7 +202,9 @@ int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
   }
 
   SweepOptions run;
-  run.table = options.csv;
+  run.tables.push_back({options.csv, TableKind::Census});
+  if (!options.roundsCsv.empty()) run.tables.push_back({options.roundsCsv, TableKind::Rounds});
+  if (!options.runsCsv.empty()) run.tables.push_back({options.runsCsv, TableKind::Runs});
   run.jobs = options.jobs > 0
                  ? options.jobs
                  : std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));

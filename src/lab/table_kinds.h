@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lab/census_file.h"
+#include "lab/census_table.h"
+#include "lab/row_spool.h"
+#include "model/run_observer.h"
+
+namespace hunters {
+
+// The three tables a run or sweep may write: the census (a row a generation),
+// the rounds (a row a round) and the runs (a row a run). All begin their rows
+// with the run's number, repetition, seed and parameters, and all are read
+// back alike, run by run, for resuming, sorting and merging.
+enum class TableKind { Census, Rounds, Runs };
+
+const std::string& headerOf(TableKind kind);
+// Which table a header line begins; nothing for none.
+std::optional<TableKind> kindOfHeader(std::string_view header);
+
+// Calls `visit` with the runs of a table of `kind`, one at a time, in the order
+// they stand in it. A run is complete when it holds every row the run wrote:
+// every generation (census), every round of them (rounds), its one row (runs).
+// Reading stops at the first line that is not a whole row of that table.
+TableScanEnd scanTableOf(TableKind kind, std::istream& table,
+                         const std::function<void(const RunBlock&)>& visit);
+// The same for a file; a UsageError when it cannot be read.
+TableScanEnd scanTableFileOf(TableKind kind, const std::filesystem::path& file,
+                             const std::function<void(const RunBlock&)>& visit);
+
+// The observer that writes a run's rows of a table of `kind` into `rows`.
+std::unique_ptr<RunObserver> tableWriter(TableKind kind, RunLabel label, RowSpool& rows);
+
+// "census table", "rounds table", "runs table".
+std::string tableName(TableKind kind);
+
+}  // namespace hunters
