@@ -71,7 +71,13 @@ bool continues(const RunBlock& block, const CensusRow& row, int64_t lastGenerati
 
 }  // namespace
 
-TableScanEnd scanTable(std::istream& table, const std::function<void(const RunBlock&)>& visit) {
+bool oneStrategyHoldsAll(int64_t attacking, int64_t sharing, int64_t hoarding) {
+  const int64_t living = attacking + sharing + hoarding;
+  return living > 0 && (attacking == living || sharing == living || hoarding == living);
+}
+
+TableScanEnd scanTable(std::istream& table, const std::function<void(const RunBlock&)>& visit,
+                       RunEnding ending) {
   TableScanEnd scan;
   std::string line;
   if (!std::getline(table, line) || table.eof()) return scan;
@@ -100,7 +106,11 @@ TableScanEnd scanTable(std::istream& table, const std::function<void(const RunBl
     }
     block->length += line.size() + 1;
     lastGeneration = (*row)[COLUMN_GENERATION];
-    block->complete = lastGeneration == (*row)[COLUMN_GENERATIONS] || row->survivors() == 0;
+    block->complete =
+        lastGeneration == (*row)[COLUMN_GENERATIONS] || row->survivors() == 0 ||
+        (ending == RunEnding::Fixation &&
+         oneStrategyHoldsAll((*row)[COLUMN_END_ATTACKING_ALIVE], (*row)[COLUMN_END_SHARING_ALIVE],
+                             (*row)[COLUMN_END_HOARDING_ALIVE]));
     offset += line.size() + 1;
   }
   if (block) visit(*block);

@@ -80,9 +80,19 @@ struct TableScanEnd {
   int64_t firstBadLine = 0;  // its number counting the header as 1; 0 when all are rows
 };
 
+// How the runs of a table end: after their last generation or when nobody is
+// left, and, with Fixation, also after the first generation whose living all
+// follow one strategy (sweep --stop-at fixation).
+enum class RunEnding { Generations, Fixation };
+
+// True when a closing census's living, undecided counted with the hoarders,
+// all follow one strategy.
+bool oneStrategyHoldsAll(int64_t attacking, int64_t sharing, int64_t hoarding);
+
 // Calls `visit` with the runs of a table one at a time, in the order they
 // stand in it; memory does not grow with the table.
-TableScanEnd scanTable(std::istream& table, const std::function<void(const RunBlock&)>& visit);
+TableScanEnd scanTable(std::istream& table, const std::function<void(const RunBlock&)>& visit,
+                       RunEnding ending = RunEnding::Generations);
 // The same for a file; a UsageError when it cannot be read.
 TableScanEnd scanTableFile(const std::filesystem::path& file,
                            const std::function<void(const RunBlock&)>& visit);

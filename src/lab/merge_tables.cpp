@@ -25,12 +25,16 @@ TableKind kindOfParts(const std::vector<std::filesystem::path>& parts) {
 }
 
 // Adds the runs of `part` to `order`, after checking that it is a table of whole runs.
-void scanPart(const std::filesystem::path& part, TableKind kind, uint32_t file, RunOrder& order) {
+void scanPart(const std::filesystem::path& part, TableKind kind, RunEnding ending, uint32_t file,
+              RunOrder& order) {
   std::optional<uint32_t> unfinished;
-  const TableScanEnd scan = scanTableFileOf(kind, part, [&](const RunBlock& block) {
-    if (!block.complete && !unfinished) unfinished = block.run;
-    order.add({block.run, file, block.offset, block.length});
-  });
+  const TableScanEnd scan = scanTableFileOf(
+      kind, part,
+      [&](const RunBlock& block) {
+        if (!block.complete && !unfinished) unfinished = block.run;
+        order.add({block.run, file, block.offset, block.length});
+      },
+      ending);
   if (!scan.headerMatches) {
     throw UsageError("part " + part.string() + " has another header than the " + tableName(kind) +
                      "'s");
@@ -59,12 +63,13 @@ struct RunTally {
 }  // namespace
 
 void mergeTables(const std::vector<std::filesystem::path>& parts,
-                 const std::filesystem::path& output, std::optional<uint32_t> runCount) {
+                 const std::filesystem::path& output, std::optional<uint32_t> runCount,
+                 RunEnding ending) {
   if (parts.size() > UINT32_MAX) throw UsageError("too many parts");
   const TableKind kind = kindOfParts(parts);
   RunOrder order;
   for (size_t file = 0; file < parts.size(); ++file) {
-    scanPart(parts[file], kind, static_cast<uint32_t>(file), order);
+    scanPart(parts[file], kind, ending, static_cast<uint32_t>(file), order);
   }
 
   ReplacementFile merged(output);

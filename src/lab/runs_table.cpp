@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "lab/census_file.h"
 #include "output/census_columns.h"
 
 namespace hunters {
@@ -37,7 +38,10 @@ void RunsTable::runStarted(const RunParameters& parameters, uint32_t seed, const
 
 void RunsTable::closingCensus(int32_t generation, const GenerationStats& stats) {
   last_ = stats;
-  if (fixationGeneration_ != 0 || stats.survivors() == 0) return;
+  if (fixationGeneration_ != 0 ||
+      !oneStrategyHoldsAll(stats.attackingAlive, stats.sharingAlive, stats.hoardingAlive)) {
+    return;
+  }
   const std::array<int32_t, 3> living = livingOf(stats);
   for (size_t s = 0; s < living.size(); ++s) {
     if (living[s] != stats.survivors()) continue;

@@ -72,21 +72,26 @@ struct FinishedRuns {
   RunOrder kept;
 };
 
-void findFinishedRuns(const SweepPlan& plan, const TableOutput& table, FinishedRuns& finished) {
+void findFinishedRuns(const SweepPlan& plan, const TableOutput& table, RunEnding ending,
+                      FinishedRuns& finished) {
   finished.done.assign(plan.runCount(), false);
   std::error_code error;
   if (!std::filesystem::exists(table.path, error)) return;
   const std::string name = table.path.string();
-  const TableScanEnd scan = scanTableFileOf(table.kind, table.path, [&](const RunBlock& block) {
-    if (block.run >= plan.runCount() || block.runColumns != planned(plan.runAt(block.run))) {
-      throw UsageError(name + " holds run " + std::to_string(block.run) +
-                       " of another sweep (other parameters or seed: give the same --seed); not "
-                       "resuming over it");
-    }
-    if (!block.complete || finished.done[block.run]) return;
-    finished.done[block.run] = true;
-    finished.kept.add({block.run, 0, block.offset, block.length});
-  });
+  const TableScanEnd scan = scanTableFileOf(
+      table.kind, table.path,
+      [&](const RunBlock& block) {
+        if (block.run >= plan.runCount() || block.runColumns != planned(plan.runAt(block.run))) {
+          throw UsageError(
+              name + " holds run " + std::to_string(block.run) +
+              " of another sweep (other parameters or seed: give the same --seed); not "
+              "resuming over it");
+        }
+        if (!block.complete || finished.done[block.run]) return;
+        finished.done[block.run] = true;
+        finished.kept.add({block.run, 0, block.offset, block.length});
+      },
+      ending);
   if (!scan.headerMatches) {
     throw UsageError(name + " is not a " + tableName(table.kind) + "; not resuming over it");
   }
@@ -96,8 +101,13 @@ void findFinishedRuns(const SweepPlan& plan, const TableOutput& table, FinishedR
 class SweepJobs {
  public:
   SweepJobs(const SweepPlan& plan, const std::vector<bool>& done,
-            const std::vector<TableOutput>& tables, const StopRequest& stopRequested)
-      : plan_(plan), done_(done), tables_(tables), stopRequested_(stopRequested) {}
+            const std::vector<TableOutput>& tables, const EndRule& endsHere,
+            const StopRequest& stopRequested)
+      : plan_(plan),
+        done_(done),
+        tables_(tables),
+        endsHere_(endsHere),
+        stopRequested_(stopRequested) {}
 
   // One job: waits for the start, then takes the next run not done until none
   // is left or a stop is asked.
@@ -115,7 +125,8 @@ class SweepJobs {
               tableWriter(tables_[t].kind, {planned.run, planned.repetition}, rows[t]));
           observers.add(*writers.back());
         }
-        if (runSimulation(planned.parameters, planned.seed, observers, stopRequested_).stopped) {
+        if (runSimulation(planned.parameters, planned.seed, observers, stopRequested_, endsHere_)
+                .stopped) {
           break;
         }
         add(rows);
@@ -177,6 +188,7 @@ class SweepJobs {
   const SweepPlan& plan_;
   const std::vector<bool>& done_;
   const std::vector<TableOutput>& tables_;
+  const EndRule& endsHere_;
   const StopRequest& stopRequested_;
   std::atomic<uint64_t> next_{0};
   std::mutex mutex_;
@@ -215,20 +227,23 @@ class JobThreads {
 
 // Rewrites a finished table in run order: a RunFailure if a run is not in it
 // whole or a row is not this sweep's.
-Rewrite sortTable(const SweepPlan& plan, const TableOutput& table,
+Rewrite sortTable(const SweepPlan& plan, const TableOutput& table, RunEnding ending,
                   const StopRequest& stopRequested) {
   RunOrder order;
   std::vector<bool> found(plan.runCount(), false);
   const std::string name = table.path.string();
-  const TableScanEnd scan = scanTableFileOf(table.kind, table.path, [&](const RunBlock& block) {
-    if (block.run >= plan.runCount() || block.runColumns != planned(plan.runAt(block.run))) {
-      throw RunFailure(name + " holds rows of run " + std::to_string(block.run) +
-                       " of another sweep: another program wrote into it meanwhile");
-    }
-    if (!block.complete || found[block.run]) return;
-    found[block.run] = true;
-    order.add({block.run, 0, block.offset, block.length});
-  });
+  const TableScanEnd scan = scanTableFileOf(
+      table.kind, table.path,
+      [&](const RunBlock& block) {
+        if (block.run >= plan.runCount() || block.runColumns != planned(plan.runAt(block.run))) {
+          throw RunFailure(name + " holds rows of run " + std::to_string(block.run) +
+                           " of another sweep: another program wrote into it meanwhile");
+        }
+        if (!block.complete || found[block.run]) return;
+        found[block.run] = true;
+        order.add({block.run, 0, block.offset, block.length});
+      },
+      ending);
   if (!scan.headerMatches) {
     throw RunFailure(name + " lost its header: another program wrote into it meanwhile");
   }
@@ -251,7 +266,7 @@ SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
   std::vector<bool> done(plan.runCount(), options.resume);
   for (size_t t = 0; t < options.tables.size(); ++t) {
     finished[t].done.assign(plan.runCount(), false);
-    if (options.resume) findFinishedRuns(plan, options.tables[t], finished[t]);
+    if (options.resume) findFinishedRuns(plan, options.tables[t], options.ending, finished[t]);
     for (uint32_t run = 0; run < plan.runCount(); ++run) {
       if (!finished[t].done[run]) done[run] = false;
     }
@@ -259,7 +274,8 @@ SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
   const auto alreadyDone = static_cast<uint32_t>(std::count(done.begin(), done.end(), true));
   const uint32_t pending = plan.runCount() - alreadyDone;
 
-  SweepJobs jobs(plan, done, options.tables, stopRequested);
+  const EndRule endsHere = endRuleOf(options.ending);
+  SweepJobs jobs(plan, done, options.tables, endsHere, stopRequested);
   const int32_t jobCount = static_cast<int32_t>(std::min<int64_t>(
       std::clamp<int32_t>(options.jobs, 1, MAX_JOBS), std::max<uint32_t>(pending, 1)));
   JobThreads threads(jobs, jobCount);
@@ -292,7 +308,7 @@ SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
   outcome.stopped = outcome.runsInTable < plan.runCount();
   if (outcome.stopped) return outcome;
   for (const TableOutput& table : options.tables) {
-    const Rewrite sorted = sortTable(plan, table, stopRequested);
+    const Rewrite sorted = sortTable(plan, table, options.ending, stopRequested);
     if (sorted.outcome == Rewrite::Outcome::Failed) {
       throw RunFailure("cannot write table " + failureText(table.path, sorted.error) +
                        " (its runs are all in it, not in run order: --resume puts them in order)");

@@ -26,6 +26,8 @@ struct SweepOptions {
   int32_t jobs = 1;  // 1 to MAX_JOBS; no more are started than there are runs to make
   // Keep the complete runs already in `table` and run only the others.
   bool resume = false;
+  // Fixation: a run ends with the first generation in which one strategy holds every living hunter.
+  RunEnding ending = RunEnding::Generations;
   // Where the progress bar goes; nowhere when null.
   std::ostream* progress = nullptr;
 };

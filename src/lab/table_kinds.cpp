@@ -71,7 +71,7 @@ struct RowFacts {
   }
 };
 
-std::optional<RowFacts> roundsRow(std::string_view line) {
+std::optional<RowFacts> roundsRow(std::string_view line, RunEnding ending) {
   const std::vector<std::string_view> fields = fieldsOf(line);
   if (fields.size() != ROUNDS_FIELDS) return std::nullopt;
   const std::optional<std::vector<int64_t>> run = runColumnsOf(fields);
@@ -95,7 +95,10 @@ std::optional<RowFacts> roundsRow(std::string_view line) {
   facts.run = static_cast<uint32_t>((*run)[COLUMN_RUN]);
   facts.place = generation * (rounds + 1) + round;
   facts.first = generation == 1 && round == 1;
-  facts.last = round == rounds && (generation == generations || living == 0);
+  // The census counts the undecided with the hoarders.
+  const bool fixed = ending == RunEnding::Fixation &&
+                     oneStrategyHoldsAll(measures[2], measures[3], measures[4] + measures[5]);
+  facts.last = round == rounds && (generation == generations || living == 0 || fixed);
   return facts;
 }
 
@@ -203,16 +206,18 @@ std::optional<TableKind> kindOfHeader(std::string_view header) {
 }
 
 TableScanEnd scanTableOf(TableKind kind, std::istream& table,
-                         const std::function<void(const RunBlock&)>& visit) {
+                         const std::function<void(const RunBlock&)>& visit, RunEnding ending) {
   switch (kind) {
     case TableKind::Rounds:
-      return scanRows(table, ROUNDS_HEADER, roundsRow, visit);
+      return scanRows(
+          table, ROUNDS_HEADER, [ending](std::string_view line) { return roundsRow(line, ending); },
+          visit);
     case TableKind::Runs:
       return scanRows(table, RUNS_HEADER, runsRow, visit);
     case TableKind::Census:
       break;
   }
-  return scanTable(table, visit);
+  return scanTable(table, visit, ending);
 }
 
 std::unique_ptr<RunObserver> tableWriter(TableKind kind, RunLabel label, RowSpool& rows) {
@@ -227,18 +232,25 @@ std::unique_ptr<RunObserver> tableWriter(TableKind kind, RunLabel label, RowSpoo
   return std::make_unique<CensusTable>(label, rows);
 }
 
+EndRule endRuleOf(RunEnding ending) {
+  if (ending == RunEnding::Generations) return nullptr;
+  return [](const GenerationStats& closing) {
+    return oneStrategyHoldsAll(closing.attackingAlive, closing.sharingAlive, closing.hoardingAlive);
+  };
+}
+
 std::string tableName(TableKind kind) {
   constexpr std::array<const char*, 3> NAMES{"census table", "rounds table", "runs table"};
   return NAMES[static_cast<size_t>(kind)];
 }
 
 TableScanEnd scanTableFileOf(TableKind kind, const std::filesystem::path& file,
-                             const std::function<void(const RunBlock&)>& visit) {
+                             const std::function<void(const RunBlock&)>& visit, RunEnding ending) {
   std::ifstream in(file, std::ios::binary);
   if (!in.is_open() || std::filesystem::is_directory(file)) {
     throw UsageError("cannot read table " + file.string());
   }
-  return scanTableOf(kind, in, visit);
+  return scanTableOf(kind, in, visit, ending);
 }
 
 }  // namespace hunters

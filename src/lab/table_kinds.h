@@ -12,6 +12,7 @@
 #include "lab/census_table.h"
 #include "lab/row_spool.h"
 #include "model/run_observer.h"
+#include "model/simulation.h"
 
 namespace hunters {
 
@@ -30,13 +31,18 @@ std::optional<TableKind> kindOfHeader(std::string_view header);
 // every generation (census), every round of them (rounds), its one row (runs).
 // Reading stops at the first line that is not a whole row of that table.
 TableScanEnd scanTableOf(TableKind kind, std::istream& table,
-                         const std::function<void(const RunBlock&)>& visit);
+                         const std::function<void(const RunBlock&)>& visit,
+                         RunEnding ending = RunEnding::Generations);
 // The same for a file; a UsageError when it cannot be read.
 TableScanEnd scanTableFileOf(TableKind kind, const std::filesystem::path& file,
-                             const std::function<void(const RunBlock&)>& visit);
+                             const std::function<void(const RunBlock&)>& visit,
+                             RunEnding ending = RunEnding::Generations);
 
 // The observer that writes a run's rows of a table of `kind` into `rows`.
 std::unique_ptr<RunObserver> tableWriter(TableKind kind, RunLabel label, RowSpool& rows);
+
+// The model's end rule for runs that end as `ending` says; none for Generations.
+EndRule endRuleOf(RunEnding ending);
 
 // "census table", "rounds table", "runs table".
 std::string tableName(TableKind kind);

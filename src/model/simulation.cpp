@@ -18,7 +18,8 @@ void runRound(Run& run, int32_t generation, int32_t round, RunObserver& observer
   observer.roundEnded(generation, round, run.world);
 }
 
-int32_t runGeneration(Run& run, int32_t generation, RunObserver& observer) {
+int32_t runGeneration(Run& run, int32_t generation, RunObserver& observer,
+                      GenerationStats* closing) {
   World& world = run.world;
   observer.generationStarted(generation);
   setUpGeneration(world, run.parameters, run.random,
@@ -32,6 +33,7 @@ int32_t runGeneration(Run& run, int32_t generation, RunObserver& observer) {
   }
   takeClosingCensus(world.hunters, stats);
   observer.closingCensus(generation, stats);
+  if (closing != nullptr) *closing = stats;
 
   const int32_t survivors = stats.survivors();
   if (survivors > 0) observer.reproduced(generation, reproduce(world.hunters, run.random));
@@ -40,7 +42,7 @@ int32_t runGeneration(Run& run, int32_t generation, RunObserver& observer) {
 }
 
 RunEnd runSimulation(const RunParameters& parameters, uint32_t seed, RunObserver& observer,
-                     const StopRequest& stopRequested) {
+                     const StopRequest& stopRequested, const EndRule& endsHere) {
   Run run(parameters, seed);
   observer.runStarted(run.parameters, run.seed, run.world);
   RunEnd end;
@@ -49,7 +51,9 @@ RunEnd runSimulation(const RunParameters& parameters, uint32_t seed, RunObserver
       end.stopped = true;
       return end;
     }
-    end.extinct = runGeneration(run, ++end.generationsRun, observer) == 0;
+    GenerationStats closing;
+    end.extinct = runGeneration(run, ++end.generationsRun, observer, &closing) == 0;
+    if (!end.extinct && endsHere && endsHere(closing)) break;
   }
   observer.runEnded(end);
   return end;

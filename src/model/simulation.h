@@ -26,17 +26,24 @@ struct Run {
 void runRound(Run& run, int32_t generation, int32_t round, RunObserver& observer);
 
 // One generation: set-up, opening census, every round, closing census, then
-// reproduction when anybody survived. Returns the number of survivors.
-int32_t runGeneration(Run& run, int32_t generation, RunObserver& observer);
+// reproduction when anybody survived. Returns the number of survivors; the
+// closing census goes to `closing` when given.
+int32_t runGeneration(Run& run, int32_t generation, RunObserver& observer,
+                      GenerationStats* closing = nullptr);
 
 // Asked before each generation whether the run should stop there.
 using StopRequest = std::function<bool()>;
 
+// Asked with each generation's closing census whether the run ends there, a
+// study's own end (one strategy holding every living hunter, say).
+using EndRule = std::function<bool(const GenerationStats& closing)>;
+
 // The one driver of a run: from the empty world to the last generation, or to
-// the first generation that nobody survives, told to `observer`. When
-// `stopRequested` (if given) says yes before a generation, the run stops
-// there, its end is not told, and the result says it stopped.
+// the first generation that nobody survives, or that `endsHere` (if given)
+// ends, told to `observer`. When `stopRequested` (if given) says yes before a
+// generation, the run stops there, its end is not told, and the result says
+// it stopped.
 RunEnd runSimulation(const RunParameters& parameters, uint32_t seed, RunObserver& observer,
-                     const StopRequest& stopRequested = nullptr);
+                     const StopRequest& stopRequested = nullptr, const EndRule& endsHere = nullptr);
 
 }  // namespace hunters

@@ -256,6 +256,50 @@ TEST_F(LabSweep, TheRoundsAndRunsTablesKeepTheCensusTablesPromises) {
   }
 }
 
+// With --stop-at fixation a run ends with the first generation in which one
+// strategy holds every living hunter; the tables say so, and a resume and a
+// merge take such runs for whole.
+TEST_F(LabSweep, RunsStopAtFixationAndTheTablesSaySo) {
+  const std::vector<std::string> fixation =
+      with(SMALL_SWEEP, {"--set", "generations=30", "--stop-at", "fixation", "--jobs", "2"});
+  ASSERT_EQ(runLab(with(fixation, {"--csv", "f.csv", "--runs-csv", "f.runs.csv"}), work_).status,
+            0);
+  std::istringstream in(readFile(work_ / "f.csv"));
+  const TableScan census = scanTable(in);
+  ASSERT_EQ(census.runs.size(), 12u);
+  const std::vector<std::string> runs = splitLines(readFile(work_ / "f.runs.csv"));
+  ASSERT_EQ(runs.size(), 13u);
+  int fixed = 0;
+  for (uint32_t run = 0; run < 12; ++run) {
+    std::vector<std::string> fields;
+    std::stringstream row(runs[run + 1]);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    fields.resize(26);
+    const int generationsRun = std::stoi(fields[18]);
+    // The census table holds a row for each generation run, no more.
+    const std::string block =
+        readFile(work_ / "f.csv").substr(census.runs[run].offset, census.runs[run].length);
+    EXPECT_EQ(std::count(block.begin(), block.end(), '\n'), generationsRun) << run;
+    if (generationsRun < 30 && fields[19] == "0") {
+      EXPECT_EQ(fields[21], fields[18]) << "a run that stopped early stopped at its fixation";
+      ++fixed;
+    }
+  }
+  EXPECT_GT(fixed, 0) << "no run of the sweep fixed: the test shows nothing";
+  // A resume takes the runs stopped at fixation for whole, and changes nothing.
+  const std::string first = readFile(work_ / "f.csv");
+  ASSERT_EQ(
+      runLab(with(fixation, {"--csv", "f.csv", "--runs-csv", "f.runs.csv", "--resume"}), work_)
+          .status,
+      0);
+  EXPECT_EQ(readFile(work_ / "f.csv"), first);
+  // A merge of the table as one part, told how its runs ended.
+  EXPECT_EQ(runLab({"merge", "f.csv", "-o", "m.csv", "--stop-at", "fixation"}, work_).status, 0);
+  EXPECT_EQ(readFile(work_ / "m.csv"), first);
+  EXPECT_EQ(runLab({"merge", "f.csv", "-o", "n.csv"}, work_).status, 2)
+      << "without it, a run stopped at fixation is unfinished";
+}
+
 TEST_F(LabSweep, APlanRunByGnuParallelAndMergedGivesTheSameTable) {
   if (!std::filesystem::exists("/usr/bin/parallel"))
     GTEST_SKIP() << "GNU parallel is not installed";

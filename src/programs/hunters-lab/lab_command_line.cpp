@@ -35,10 +35,20 @@ void addExperimentOptions(CLI::App& command, ExperimentFiles& files) {
       ->type_name("FILE");
 }
 
+void addStopAt(CLI::App& command, std::string& stopAt) {
+  command
+      .add_option("--stop-at", stopAt,
+                  "fixation: a run ends with the first generation in which one strategy holds "
+                  "every living hunter")
+      ->check(CLI::IsMember({"fixation"}))
+      ->type_name("fixation");
+}
+
 CLI::App* addRunCommand(CLI::App& app, RunOptions& run) {
   CLI::App* command = app.add_subcommand("run", "One run, headless");
   addParameterOptions(*command, run.parameters);
   addExperimentOptions(*command, run.experiment);
+  addStopAt(*command, run.stopAt);
   command->add_option("--seed", run.seed, "The run's seed, 0 to 4294967295 (default: the clock)");
   command->add_option("--csv", run.csv, "Write the census table to FILE (- for standard output)")
       ->type_name("FILE");
@@ -73,6 +83,7 @@ CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep) {
       app.add_subcommand("sweep", "Runs over combinations of parameter values, with replicates");
   addParameterOptions(*command, sweep.parameters);
   addExperimentOptions(*command, sweep.experiment);
+  addStopAt(*command, sweep.stopAt);
   command
       ->add_option("--vary", sweep.vary,
                    "name=a,b,c, name=start:stop:step (stop included) or name=start:stop (a "
@@ -116,6 +127,7 @@ CLI::App* addMergeCommand(CLI::App& app, MergeOptions& merge) {
   command->add_option("-o,--output", merge.output, "The table to write")->required();
   command->add_option("--runs", merge.runs,
                       "The number of runs expected (default: up to the highest found)");
+  addStopAt(*command, merge.stopAt);
   return command;
 }
 

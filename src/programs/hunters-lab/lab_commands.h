@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lab/base_parameters.h"
+#include "lab/census_file.h"
 #include "output/diagnostics.h"
 
 namespace hunters {
@@ -40,6 +41,7 @@ struct RunOptions {
   std::string files;
   std::string html;  // empty: no page
   int32_t htmlEvery = 1;
+  std::string stopAt;  // "fixation", or empty: the run goes its generations
   uint32_t run = 0;
   int32_t repetition = 0;
   // --run was given: this is one run of a plan, whose experiment lies beside the plan.
@@ -57,6 +59,7 @@ struct SweepCommandOptions {
   std::string csv;
   std::string roundsCsv;
   std::string runsCsv;
+  std::string stopAt;
   bool resume = false;
   std::string plot;
   std::string plotX;
@@ -69,6 +72,7 @@ struct MergeOptions {
   std::vector<std::string> parts;
   std::string output;
   std::optional<uint32_t> runs;
+  std::string stopAt;
 };
 int mergeCommand(const MergeOptions& options, LabConsole& console);
 
@@ -78,6 +82,9 @@ struct PlotOptions {
   std::string x;  // a varied parameter: the outcome against it; empty: shares by generation
 };
 int plotCommand(const PlotOptions& options, LabConsole& console);
+
+// How runs end for --stop-at: "fixation", or empty for their generations.
+RunEnding runEndingOf(const std::string& stopAt);
 
 // `text` as a seed, 0 to 4294967295; a UsageError otherwise.
 uint32_t seedOption(const std::string& text);

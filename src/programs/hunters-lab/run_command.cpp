@@ -25,6 +25,10 @@
 
 namespace hunters {
 
+RunEnding runEndingOf(const std::string& stopAt) {
+  return stopAt == "fixation" ? RunEnding::Fixation : RunEnding::Generations;
+}
+
 uint32_t seedOption(const std::string& text) {
   const std::optional<uint32_t> seed = parseSeed(text);
   if (!seed) {
@@ -191,6 +195,7 @@ std::string runExperiment(const RunOptions& options, const RunParameters& parame
         std::pair{"html", &options.html}}) {
     if (!value->empty()) settings.push_back({key, {*value}, false, false});
   }
+  if (!options.stopAt.empty()) settings.push_back({"stop-at", {options.stopAt}, false, false});
   if (options.htmlEvery != 1) {
     settings.push_back({"html-every", {std::to_string(options.htmlEvery)}, false, true});
   }
@@ -257,8 +262,9 @@ int runCommand(const RunOptions& options, LabConsole& console) {
   RunRecorder recorder(options.htmlEvery);
   if (!options.html.empty()) observers.add(recorder);
   const StopOnSignals signals;
-  const RunEnd end =
-      runSimulation(parameters, seed, observers, [&] { return signals.stopRequested(); });
+  const RunEnd end = runSimulation(
+      parameters, seed, observers, [&] { return signals.stopRequested(); },
+      endRuleOf(runEndingOf(options.stopAt)));
   if (end.stopped) return stoppedBy(signals, console);
   // gnuplot may take a while: a stop meanwhile leaves no output half done.
   const RunCharts charts =

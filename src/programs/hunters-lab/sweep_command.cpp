@@ -73,6 +73,7 @@ void writePlan(const SweepPlan& plan, const SweepCommandOptions& options) {
       out << " --set " << parameter.name << '=' << planned.parameters.*parameter.field;
     }
     out << " --csv " << shellQuoted((parts / ("run-" + number + ".csv")).string());
+    if (!options.stopAt.empty()) out << " --stop-at " << options.stopAt;
     // The other tables only when asked for, so that a plan without them stays as it was.
     if (!options.roundsCsv.empty()) {
       out << " --rounds-csv " << shellQuoted((parts / ("run-" + number + ".rounds.csv")).string());
@@ -146,6 +147,7 @@ std::string sweepExperiment(const SweepCommandOptions& options, const RunParamet
   if (!options.vary.empty()) settings.push_back({"vary", options.vary, true, false});
   settings.push_back({"repeat", {std::to_string(options.repeat)}, false, true});
   settings.push_back({"seed", {std::to_string(seed)}, false, true});
+  if (!options.stopAt.empty()) settings.push_back({"stop-at", {options.stopAt}, false, false});
   for (const auto& [key, value] :
        {std::pair{"csv", &options.csv}, std::pair{"plot", &options.plot},
         std::pair{"plan", &options.plan}, std::pair{"parts", &options.parts}}) {
@@ -209,6 +211,7 @@ int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
                  ? options.jobs
                  : std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
   run.resume = options.resume;
+  run.ending = runEndingOf(options.stopAt);
   run.progress = console.errorsAreTerminal ? &console.diagnostics.stream() : nullptr;
   StopOnSignals signals;
   const SweepOutcome outcome = runSweep(plan, run, [&] { return signals.stopRequested(); });

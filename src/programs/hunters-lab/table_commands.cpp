@@ -16,7 +16,7 @@ int mergeCommand(const MergeOptions& options, LabConsole&) {
   checkOutputPlace(output, "-o", "table");
   const std::unique_ptr<TargetLock> lock = lockOutput(output);
   std::vector<std::filesystem::path> parts(options.parts.begin(), options.parts.end());
-  mergeTables(parts, output, options.runs);
+  mergeTables(parts, output, options.runs, runEndingOf(options.stopAt));
   return exitCode(ExitStatus::Success);
 }
 
