@@ -189,7 +189,7 @@ int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
   }
   if (!options.plan.empty()) {
     writePlan(plan, options);
-    writePlanScripts(options.plan, options.parts, plan.runCount());
+    writePlanScripts(options.plan, options.parts, plan.runCount(), options.stopAt);
     // Beside the plan, the sweep it spreads out, to write it again.
     const std::string beside = options.plan + ".toml";
     writeExperimentFile(

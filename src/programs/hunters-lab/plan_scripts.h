@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace hunters {
+
+// The scripts beside a plan of hunters-lab sweep: PLAN.sbatch, which runs the
+// plan as a Slurm job array (task N runs line N + 1), and PLAN.merge, which
+// joins the part tables of its runs into one table once they are all done.
+
+// `text` quoted for a POSIX shell.
+std::string shellQuoted(const std::string& text);
+
+// `text` as one argument of an #SBATCH line, which sbatch reads itself, not a
+// shell: in double quotes, with a backslash before `"`, `\` and `#`.
+std::string sbatchQuoted(const std::string& text);
+
+// Where the merged table goes when PLAN.merge is given none: PLAN.csv, beside
+// the plan like PLAN.parts and PLAN.toml, and never the plan itself.
+std::filesystem::path mergedTableOf(const std::filesystem::path& plan);
+
+// The text of PLAN.sbatch and of PLAN.merge for `runs` runs of `plan`, whose
+// lines are run by `program` and write their parts into `parts`; every path
+// absolute. `stopAt` is the plan's --stop-at, which its merge needs too.
+std::string slurmBatchScript(const std::filesystem::path& program,
+                             const std::filesystem::path& plan, const std::filesystem::path& parts,
+                             uint32_t runs, const std::string& stopAt = "");
+std::string mergeScript(const std::filesystem::path& program, const std::filesystem::path& plan,
+                        const std::filesystem::path& parts, uint32_t runs,
+                        const std::string& stopAt = "");
+
+// Writes PLAN.sbatch and PLAN.merge beside the plan `plan` of `runs` runs,
+// each whole, for the parts directory `parts` (empty: PLAN.parts, as the plan
+// has it). A plan written into a device or a pipe gets none: no task could
+// read it back. A RunFailure when one cannot be written.
+void writePlanScripts(const std::string& plan, const std::string& parts, uint32_t runs,
+                      const std::string& stopAt = "");
+
+}  // namespace hunters
