@@ -254,6 +254,14 @@ TEST_F(LabSweep, TheRoundsAndRunsTablesKeepTheCensusTablesPromises) {
     ASSERT_EQ(merging.status, 0) << merging.errors;
     EXPECT_EQ(readFile(work_ / merged), readFile(work_ / (std::string("one") + table))) << table;
   }
+  // The plan's merge script joins all three, the others beside the census table.
+  const Finished script = runProgram("/bin/sh", {"plan.txt.merge", "all.csv"}, work_);
+  ASSERT_EQ(script.status, 0) << script.errors;
+  for (const char* table : {".csv", ".rounds.csv", ".runs.csv"}) {
+    EXPECT_EQ(readFile(work_ / (std::string("all") + table)),
+              readFile(work_ / (std::string("one") + table)))
+        << table;
+  }
 }
 
 // With --stop-at fixation a run ends with the first generation in which one

@@ -2,6 +2,7 @@
 #include "programs/hunters-lab/plan_scripts.h"
 
 #include <sstream>
+#include <vector>
 
 #include "os/files.h"
 #include "os/programs.h"
@@ -16,11 +17,12 @@ namespace {
 // too many runs to list them on a command line, and `--runs` so that a run
 // that never wrote its part is named.
 std::string mergeCommand(const std::filesystem::path& program, const std::filesystem::path& parts,
-                         uint32_t runs, const std::string& table, const std::string& stopAt) {
+                         uint32_t runs, const std::string& table, const std::string& stopAt,
+                         const std::string& partsGlob = "/run-*[0-9].csv") {
   // Runs that stopped at fixation are whole only to a merge told so.
-  return shellQuoted(program.string()) + " merge " + shellQuoted(parts.string()) +
-         "/run-*[0-9].csv --runs " + std::to_string(runs) +
-         (stopAt.empty() ? "" : " --stop-at " + stopAt) + " -o " + table;
+  return shellQuoted(program.string()) + " merge " + shellQuoted(parts.string()) + partsGlob +
+         " --runs " + std::to_string(runs) + (stopAt.empty() ? "" : " --stop-at " + stopAt) +
+         " -o " + table;
 }
 
 void writeScript(const std::filesystem::path& file, const std::string& text) {
@@ -91,27 +93,38 @@ std::string slurmBatchScript(const std::filesystem::path& program,
 
 std::string mergeScript(const std::filesystem::path& program, const std::filesystem::path& plan,
                         const std::filesystem::path& parts, uint32_t runs,
-                        const std::string& stopAt) {
+                        const std::string& stopAt, const std::vector<std::string>& otherTables) {
   std::ostringstream script;
   script << "#!/bin/sh\n"
          << "# Joins the part tables of the " << runs << " runs of the plan " << plan.string()
          << "\n# into one table, in run order, once every run is done: into the file given\n"
          << "# as the argument, else " << mergedTableOf(plan).string()
          << ".\n# A missing run is named, and no table is written.\n"
-         << "table=${1:-" << shellQuoted(mergedTableOf(plan).string()) << "}\n"
-         << "exec " << mergeCommand(program, parts, runs, "\"$table\"", stopAt) << '\n';
+         << "table=${1:-" << shellQuoted(mergedTableOf(plan).string()) << "}\n";
+  if (otherTables.empty()) {
+    script << "exec " << mergeCommand(program, parts, runs, "\"$table\"", stopAt) << '\n';
+    return script.str();
+  }
+  // The plan's other tables go beside the census table: TABLE.rounds.csv for TABLE.csv.
+  script << mergeCommand(program, parts, runs, "\"$table\"", stopAt) << " || exit 1\n";
+  for (const std::string& kind : otherTables) {
+    script << mergeCommand(program, parts, runs, "\"${table%.csv}." + kind + ".csv\"", stopAt,
+                           "/run-*." + kind + ".csv")
+           << " || exit 1\n";
+  }
   return script.str();
 }
 
 void writePlanScripts(const std::string& plan, const std::string& parts, uint32_t runs,
-                      const std::string& stopAt) {
+                      const std::string& stopAt, const std::vector<std::string>& otherTables) {
   if (isWrittenInPlace(plan)) return;
   const std::filesystem::path planFile = std::filesystem::absolute(plan);
   const std::filesystem::path partsDirectory =
       std::filesystem::absolute(parts.empty() ? plan + ".parts" : parts);
   const std::filesystem::path program = currentExecutable("hunters-lab");
   writeScript(plan + ".sbatch", slurmBatchScript(program, planFile, partsDirectory, runs, stopAt));
-  writeScript(plan + ".merge", mergeScript(program, planFile, partsDirectory, runs, stopAt));
+  writeScript(plan + ".merge",
+              mergeScript(program, planFile, partsDirectory, runs, stopAt, otherTables));
 }
 
 }  // namespace hunters

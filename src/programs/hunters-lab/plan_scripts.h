@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace hunters {
 
@@ -27,15 +28,19 @@ std::filesystem::path mergedTableOf(const std::filesystem::path& plan);
 std::string slurmBatchScript(const std::filesystem::path& program,
                              const std::filesystem::path& plan, const std::filesystem::path& parts,
                              uint32_t runs, const std::string& stopAt = "");
+// `otherTables` ("rounds", "runs") are the plan's other tables, merged beside
+// the census table.
 std::string mergeScript(const std::filesystem::path& program, const std::filesystem::path& plan,
                         const std::filesystem::path& parts, uint32_t runs,
-                        const std::string& stopAt = "");
+                        const std::string& stopAt = "",
+                        const std::vector<std::string>& otherTables = {});
 
 // Writes PLAN.sbatch and PLAN.merge beside the plan `plan` of `runs` runs,
 // each whole, for the parts directory `parts` (empty: PLAN.parts, as the plan
 // has it). A plan written into a device or a pipe gets none: no task could
 // read it back. A RunFailure when one cannot be written.
 void writePlanScripts(const std::string& plan, const std::string& parts, uint32_t runs,
-                      const std::string& stopAt = "");
+                      const std::string& stopAt = "",
+                      const std::vector<std::string>& otherTables = {});
 
 }  // namespace hunters

@@ -189,7 +189,10 @@ int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
   }
   if (!options.plan.empty()) {
     writePlan(plan, options);
-    writePlanScripts(options.plan, options.parts, plan.runCount(), options.stopAt);
+    std::vector<std::string> otherTables;
+    if (!options.roundsCsv.empty()) otherTables.emplace_back("rounds");
+    if (!options.runsCsv.empty()) otherTables.emplace_back("runs");
+    writePlanScripts(options.plan, options.parts, plan.runCount(), options.stopAt, otherTables);
     // Beside the plan, the sweep it spreads out, to write it again.
     const std::string beside = options.plan + ".toml";
     writeExperimentFile(
