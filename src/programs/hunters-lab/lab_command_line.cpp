@@ -41,7 +41,7 @@ void addStopAt(CLI::App& command, std::string& stopAt) {
                   "fixation: a run ends with the first generation in which one strategy holds "
                   "every living hunter")
       ->check(CLI::IsMember({"fixation"}))
-      ->type_name("fixation");
+      ->type_name("WHEN");
 }
 
 CLI::App* addRunCommand(CLI::App& app, RunOptions& run) {
