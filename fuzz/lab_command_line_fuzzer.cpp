@@ -102,8 +102,8 @@ std::optional<std::vector<int64_t>> writtenList(std::string_view text) {
   }
 }
 
-// The range "start:stop:step" as it is written; nothing if it is not one, or
-// if it is empty or backwards.
+// The range "start:stop:step", or "start:stop" with a step of 1, as it is
+// written; nothing if it is not one, or if it is empty or backwards.
 struct WrittenRange {
   int64_t start;
   int64_t stop;
@@ -112,12 +112,17 @@ struct WrittenRange {
 };
 std::optional<WrittenRange> writtenRange(std::string_view text) {
   const size_t first = text.find(':');
+  if (first == std::string_view::npos) return std::nullopt;
   const size_t second = text.find(':', first + 1);
-  if (first == std::string_view::npos || second == std::string_view::npos) return std::nullopt;
+  if (second != std::string_view::npos && text.find(':', second + 1) != std::string_view::npos) {
+    return std::nullopt;
+  }
   const std::optional<int64_t> start = decimalValue(text.substr(0, first), true);
   const std::optional<int64_t> stop =
       decimalValue(text.substr(first + 1, second - first - 1), true);
-  const std::optional<int64_t> step = decimalValue(text.substr(second + 1), true);
+  const std::optional<int64_t> step = second == std::string_view::npos
+                                          ? std::optional<int64_t>(1)
+                                          : decimalValue(text.substr(second + 1), true);
   if (!fitsInt32(start) || !fitsInt32(stop) || !fitsInt32(step) || *step == 0) return std::nullopt;
   if (*step > 0 ? *start > *stop : *start < *stop) return std::nullopt;
   return WrittenRange{*start, *stop, *step};
@@ -125,7 +130,7 @@ std::optional<WrittenRange> writtenRange(std::string_view text) {
 
 void checkRange(std::string_view text, const std::vector<int32_t>& values) {
   const std::optional<WrittenRange> range = writtenRange(text);
-  expect(range.has_value(), "--vary accepted what is not a range start:stop:step", text);
+  expect(range.has_value(), "--vary accepted what is not a range start:stop[:step]", text);
   expect(static_cast<int64_t>(values.size()) == range->count(),
          "--vary's range holds another number of values than it spans", text);
   for (size_t i = 0; i < values.size(); ++i) {
