@@ -18,45 +18,78 @@ void runRound(Run& run, int32_t generation, int32_t round, RunObserver& observer
   observer.roundEnded(generation, round, run.world);
 }
 
-int32_t runGeneration(Run& run, int32_t generation, RunObserver& observer,
-                      GenerationStats* closing) {
+namespace {
+
+// A generation's opening: set-up and opening census.
+void openGeneration(Run& run, int32_t generation, RunObserver& observer, GenerationStats& stats) {
   World& world = run.world;
   observer.generationStarted(generation);
   setUpGeneration(world, run.parameters, run.random,
                   [&](SetUpStage stage) { observer.generationSetUp(generation, stage, world); });
-
-  GenerationStats stats;
+  stats = GenerationStats{};
   takeOpeningCensus(world.hunters, stats);
   observer.openingCensus(generation, stats);
-  for (int32_t round = 1; round <= run.parameters.roundCount; ++round) {
-    runRound(run, generation, round, observer);
-  }
+}
+
+// A generation's close: closing census, then reproduction when anybody
+// survived. Returns the number of survivors.
+int32_t closeGeneration(Run& run, int32_t generation, RunObserver& observer,
+                        GenerationStats& stats) {
+  World& world = run.world;
   takeClosingCensus(world.hunters, stats);
   observer.closingCensus(generation, stats);
-  if (closing != nullptr) *closing = stats;
-
   const int32_t survivors = stats.survivors();
   if (survivors > 0) observer.reproduced(generation, reproduce(world.hunters, run.random));
   observer.generationEnded(generation);
   return survivors;
 }
 
+}  // namespace
+
+int32_t runGeneration(Run& run, int32_t generation, RunObserver& observer,
+                      GenerationStats* closing) {
+  GenerationStats stats;
+  openGeneration(run, generation, observer, stats);
+  for (int32_t round = 1; round <= run.parameters.roundCount; ++round) {
+    runRound(run, generation, round, observer);
+  }
+  const int32_t survivors = closeGeneration(run, generation, observer, stats);
+  if (closing != nullptr) *closing = stats;
+  return survivors;
+}
+
+RunStepper::RunStepper(const RunParameters& parameters, uint32_t seed, RunObserver& observer,
+                       EndRule endsHere)
+    : run_(parameters, seed), observer_(observer), endsHere_(std::move(endsHere)) {
+  observer_.runStarted(run_.parameters, run_.seed, run_.world);
+}
+
+bool RunStepper::step() {
+  if (over_) return false;
+  if (round_ == 0) openGeneration(run_, ++end_.generationsRun, observer_, stats_);
+  runRound(run_, end_.generationsRun, ++round_, observer_);
+  if (round_ < run_.parameters.roundCount) return true;
+  lastRound_ = round_;
+  round_ = 0;
+  end_.extinct = closeGeneration(run_, end_.generationsRun, observer_, stats_) == 0;
+  over_ = end_.extinct || end_.generationsRun == run_.parameters.generationCount ||
+          (endsHere_ && endsHere_(stats_));
+  if (over_) observer_.runEnded(end_);
+  return true;
+}
+
 RunEnd runSimulation(const RunParameters& parameters, uint32_t seed, RunObserver& observer,
                      const StopRequest& stopRequested, const EndRule& endsHere) {
-  Run run(parameters, seed);
-  observer.runStarted(run.parameters, run.seed, run.world);
-  RunEnd end;
-  while (end.generationsRun < parameters.generationCount && !end.extinct) {
-    if (stopRequested && stopRequested()) {
-      end.stopped = true;
-      return end;
+  RunStepper stepper(parameters, seed, observer, endsHere);
+  while (!stepper.over()) {
+    if (stepper.atGenerationStart() && stopRequested && stopRequested()) {
+      RunEnd stopped = stepper.end();
+      stopped.stopped = true;
+      return stopped;
     }
-    GenerationStats closing;
-    end.extinct = runGeneration(run, ++end.generationsRun, observer, &closing) == 0;
-    if (!end.extinct && endsHere && endsHere(closing)) break;
+    stepper.step();
   }
-  observer.runEnded(end);
-  return end;
+  return stepper.end();
 }
 
 }  // namespace hunters

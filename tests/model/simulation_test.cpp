@@ -175,3 +175,84 @@ TEST(Program, EndOfInputDuringTheDialogueLeavesEarlierFilesUntouched) {
 }
 
 }  // namespace hunters
+
+namespace hunters {
+namespace {
+
+// Every event a run tells, written down in order.
+class EventLog final : public RunObserver {
+ public:
+  std::string text;
+  void runStarted(const RunParameters&, uint32_t seed, const World&) override {
+    text += "start " + std::to_string(seed) + "\n";
+  }
+  void generationStarted(int32_t g) override { text += "g" + std::to_string(g) + "\n"; }
+  void generationSetUp(int32_t, SetUpStage stage, const World&) override {
+    text += "setup " + std::to_string(static_cast<int>(stage)) + "\n";
+  }
+  void openingCensus(int32_t, const GenerationStats& s) override {
+    text += "open " + std::to_string(s.attackingCount) + "\n";
+  }
+  void roundStarted(int32_t g, int32_t r) override {
+    text += "r" + std::to_string(g) + "." + std::to_string(r) + "\n";
+  }
+  void encounter(const Encounter& e) override {
+    text += "meet " + std::to_string(e.initiator.id) + " " + std::to_string(e.partner.id) + "\n";
+  }
+  void roundEnded(int32_t, int32_t, const World& world) override {
+    int32_t living = 0;
+    for (const Hunter& hunter : world.hunters) living += hunter.isAlive() ? 1 : 0;
+    text += "end " + std::to_string(living) + "\n";
+  }
+  void closingCensus(int32_t, const GenerationStats& s) override {
+    text += "close " + std::to_string(s.survivors()) + "\n";
+  }
+  void reproduced(int32_t, std::span<const Birth> births) override {
+    text += "births " + std::to_string(births.size()) + "\n";
+  }
+  void generationEnded(int32_t g) override { text += "/g" + std::to_string(g) + "\n"; }
+  void runEnded(const RunEnd& end) override {
+    text += "over " + std::to_string(end.generationsRun) + " " + std::to_string(end.extinct) + "\n";
+  }
+};
+
+}  // namespace
+
+// A run a round at a time tells what the whole run tells, in the same order:
+// a calm run, one that dies out, and one ended by a rule.
+TEST(RunStepper, StepsThroughTheSameRunAsTheDriver) {
+  struct Case {
+    const char* name;
+    RunParameters parameters;
+    EndRule endsHere;
+  };
+  const RunParameters crowded = answered({8, 5, 20, 10, 3, 10, 1, 1, 0, 0, 0, 3, 20, 4, 6, 0});
+  const std::vector<Case> cases{
+      {"crowded", crowded, nullptr},
+      {"starving", answered({6, 3, 4, 0, 1, 0, 1, 0, 0, 0, 0, 2, 9, 3, 5, 0}), nullptr},
+      {"ended by a rule after its second generation", crowded,
+       [generation = 0](const GenerationStats&) mutable { return ++generation == 2; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventLog whole;
+    const RunEnd end = runSimulation(c.parameters, 11, whole, nullptr, c.endsHere);
+    EventLog stepped;
+    RunStepper stepper(c.parameters, 11, stepped, c.endsHere);
+    EXPECT_EQ(stepper.generation(), 0);
+    EXPECT_EQ(stepper.round(), 0);
+    int32_t steps = 0;
+    while (stepper.step()) {
+      ++steps;
+      EXPECT_EQ(stepper.round(), (steps - 1) % c.parameters.roundCount + 1);
+    }
+    EXPECT_EQ(stepped.text, whole.text);
+    EXPECT_EQ(steps, end.generationsRun * c.parameters.roundCount);
+    EXPECT_TRUE(stepper.over());
+    EXPECT_EQ(stepper.end().generationsRun, end.generationsRun);
+    EXPECT_EQ(stepper.end().extinct, end.extinct);
+    EXPECT_FALSE(stepper.step()) << "nothing after the end";
+  }
+}
+
+}  // namespace hunters
