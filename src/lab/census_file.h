@@ -40,6 +40,9 @@ constexpr int COLUMN_END_ATTACKING_ALIVE = censusColumn("end_attacking_alive");
 constexpr int COLUMN_END_SHARING_ALIVE = censusColumn("end_sharing_alive");
 constexpr int COLUMN_END_HOARDING_ALIVE = censusColumn("end_hoarding_alive");
 constexpr int COLUMN_SURVIVAL_RATE = censusColumn("survival_rate");
+// The living at a generation's end, by strategy: attacking, sharing, hoarding.
+constexpr std::array<int, 3> END_ALIVE_COLUMNS{COLUMN_END_ATTACKING_ALIVE, COLUMN_END_SHARING_ALIVE,
+                                               COLUMN_END_HOARDING_ALIVE};
 constexpr int COLUMN_COUNT = RUN_COLUMN_COUNT + static_cast<int>(CENSUS_COLUMNS.size());
 // The survival rate is the last column, the only one that is not a whole number.
 static_assert(COLUMN_SURVIVAL_RATE == COLUMN_COUNT - 1);

@@ -7,13 +7,19 @@
 
 namespace hunters {
 
+std::string runColumnsHeader() {
+  std::string header = "run,repetition,seed";
+  for (const RunParameter& parameter : NAMED_PARAMETERS) {
+    header += std::string(",") + parameter.name;
+  }
+  return header;
+}
+
 namespace {
 
-// run, repetition, seed, the parameters by name, then the census columns.
+// The run's columns, then the census columns.
 std::string headerRow() {
-  std::string header = "run,repetition,seed";
-  for (const RunParameter& parameter : NAMED_PARAMETERS)
-    header += std::string(",") + parameter.name;
+  std::string header = runColumnsHeader();
   for (const CensusColumn& column : CENSUS_COLUMNS) header += std::string(",") + column.name;
   return header;
 }

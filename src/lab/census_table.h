@@ -44,6 +44,10 @@ class CensusTable final : public RunObserver {
   GenerationStats opening_;
 };
 
+// The header's first columns, shared by the lab's tables: run, repetition,
+// seed and the fifteen parameters by name, without a trailing comma.
+std::string runColumnsHeader();
+
 // The columns a run's rows begin with: run, repetition, seed and the fifteen
 // parameters, each followed by a comma.
 std::string runColumnsText(RunLabel label, uint32_t seed, const RunParameters& parameters);

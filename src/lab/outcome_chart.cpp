@@ -17,9 +17,6 @@ namespace hunters {
 
 namespace {
 
-constexpr std::array<int, 3> ALIVE_COLUMNS{COLUMN_END_ATTACKING_ALIVE, COLUMN_END_SHARING_ALIVE,
-                                           COLUMN_END_HOARDING_ALIVE};
-
 // Calls `visit` with the last row of each run of `table`: how the run ended.
 void forEachRunEnd(const std::filesystem::path& table,
                    const std::function<void(const CensusRow&)>& visit) {
@@ -93,7 +90,7 @@ std::vector<OutcomePanel> outcomePanels(const std::filesystem::path& table,
       return;
     }
     for (size_t s = 0; s < 3; ++s) {
-      tally.shares[s].push_back(100.0 * static_cast<double>(end[ALIVE_COLUMNS[s]]) /
+      tally.shares[s].push_back(100.0 * static_cast<double>(end[END_ALIVE_COLUMNS[s]]) /
                                 static_cast<double>(living));
     }
   });

@@ -7,11 +7,7 @@ namespace hunters {
 namespace {
 
 std::string headerRow() {
-  std::string header = "run,repetition,seed";
-  for (const RunParameter& parameter : NAMED_PARAMETERS) {
-    header += std::string(",") + parameter.name;
-  }
-  return header +
+  return runColumnsHeader() +
          ",generation,round,alive_attacking,alive_sharing,alive_hoarding,alive_undecided,deaths,"
          "meetings_fight,meetings_sharing,meetings_nothing,food_taken,food_eaten,food_on_grid,"
          "food_held";

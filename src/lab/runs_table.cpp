@@ -4,17 +4,14 @@
 
 #include "lab/census_file.h"
 #include "output/census_columns.h"
+#include "output/strategy_styles.h"
 
 namespace hunters {
 
 namespace {
 
 std::string headerRow() {
-  std::string header = "run,repetition,seed";
-  for (const RunParameter& parameter : NAMED_PARAMETERS) {
-    header += std::string(",") + parameter.name;
-  }
-  return header +
+  return runColumnsHeader() +
          ",generations_run,extinct,extinct_generation,fixation_generation,fixed_strategy,"
          "share_attacking,share_sharing,share_hoarding";
 }
@@ -23,8 +20,6 @@ std::string headerRow() {
 std::array<int32_t, 3> livingOf(const GenerationStats& stats) {
   return {stats.attackingAlive, stats.sharingAlive, stats.hoardingAlive};
 }
-
-constexpr std::array<const char*, 3> STRATEGY_NAMES{"attacking", "sharing", "hoarding"};
 
 }  // namespace
 
@@ -46,7 +41,7 @@ void RunsTable::closingCensus(int32_t generation, const GenerationStats& stats) 
   for (size_t s = 0; s < living.size(); ++s) {
     if (living[s] != stats.survivors()) continue;
     fixationGeneration_ = generation;
-    fixedStrategy_ = STRATEGY_NAMES[s];
+    fixedStrategy_ = STRATEGY_STYLES[s].name;
   }
 }
 

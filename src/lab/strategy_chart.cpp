@@ -20,9 +20,6 @@ namespace hunters {
 
 namespace {
 
-constexpr std::array<int, 3> ALIVE_COLUMNS{COLUMN_END_ATTACKING_ALIVE, COLUMN_END_SHARING_ALIVE,
-                                           COLUMN_END_HOARDING_ALIVE};
-
 struct ShareTally {
   std::array<int64_t, 3> count{};
   std::array<double, 3> sum{};
@@ -66,8 +63,8 @@ std::vector<ChartPanel> chartPanels(const std::filesystem::path& table) {
     }
     ShareTally& tally = tallies[panel][row[COLUMN_GENERATION]];
     for (size_t s = 0; s < 3; ++s) {
-      tally.add(s,
-                100.0 * static_cast<double>(row[ALIVE_COLUMNS[s]]) / static_cast<double>(living));
+      tally.add(
+          s, 100.0 * static_cast<double>(row[END_ALIVE_COLUMNS[s]]) / static_cast<double>(living));
     }
   });
   for (size_t p = 0; p < panels.size(); ++p) {
