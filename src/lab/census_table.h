@@ -9,6 +9,7 @@
 #include "model/parameter_table.h"
 #include "model/run_observer.h"
 #include "output/census_columns.h"
+#include "output/census_rows.h"
 
 namespace hunters {
 
@@ -19,12 +20,6 @@ extern const std::string CENSUS_HEADER;  // the header row, without its newline
 // run, repetition and seed, the parameters, then the census columns.
 constexpr int CENSUS_COLUMN_COUNT =
     static_cast<int>(3 + NAMED_PARAMETERS.size() + std::tuple_size_v<decltype(CENSUS_COLUMNS)>);
-
-// Which run of a sweep a table's rows belong to; 0 and 0 for a single run.
-struct RunLabel {
-  uint32_t run = 0;
-  int32_t repetition = 0;
-};
 
 // Adds the rows of one run to `rows`, one per generation as it closes, each
 // ended by a newline.
@@ -43,13 +38,5 @@ class CensusTable final : public RunObserver {
   std::string runColumns_;  // run, repetition, seed and parameters, with a trailing comma
   GenerationStats opening_;
 };
-
-// The header's first columns, shared by the lab's tables: run, repetition,
-// seed and the fifteen parameters by name, without a trailing comma.
-std::string runColumnsHeader();
-
-// The columns a run's rows begin with: run, repetition, seed and the fifteen
-// parameters, each followed by a comma.
-std::string runColumnsText(RunLabel label, uint32_t seed, const RunParameters& parameters);
 
 }  // namespace hunters

@@ -62,4 +62,8 @@ std::string censusValueText(const CensusColumn& column, const GenerationCensus& 
 // The shortest decimal text that reads back as exactly `value`.
 std::string shortestText(double value);
 
+// The same text, found with printf and strtod instead: for the standard
+// libraries whose to_chars takes no double (the browser build's).
+std::string shortestTextByPrintf(double value);
+
 }  // namespace hunters

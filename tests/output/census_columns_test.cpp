@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace hunters {
@@ -75,6 +78,45 @@ TEST(CensusColumns, WritesTheSurvivalRateInItsShortestExactForm) {
     EXPECT_EQ(censusValueText(CENSUS_COLUMNS.back(), census), c.text)
         << c.survivors << " of " << c.hunters;
   }
+}
+
+// The browser's build writes survival rates without to_chars: every rate a
+// census can hold, and doubles of every size, must come out as to_chars writes them.
+TEST(CensusColumns, ThePrintfShortestFormIsToCharsShortestForm) {
+#if defined(__cpp_lib_to_chars)
+  // All the rates of up to 300 hunters, and of the largest world's 1650.
+  for (int32_t hunters = 1; hunters <= 1650; hunters = hunters == 300 ? 1650 : hunters + 1) {
+    for (int32_t survivors = 0; survivors <= hunters; ++survivors) {
+      const double rate = static_cast<double>(survivors) / static_cast<double>(hunters) * 100.0;
+      ASSERT_EQ(shortestTextByPrintf(rate), shortestText(rate)) << survivors << " of " << hunters;
+    }
+  }
+  const double edges[]{0.0,
+                       -0.0,
+                       5e-324,
+                       2.2250738585072014e-308,
+                       1.7976931348623157e308,
+                       1e21,
+                       1e22,
+                       1e23,
+                       123456789012345680000.0,
+                       0.0001,
+                       0.00012,
+                       1e-5,
+                       9007199254740993.0,
+                       -62.5,
+                       1.0 / 3.0};
+  for (double value : edges) EXPECT_EQ(shortestTextByPrintf(value), shortestText(value)) << value;
+  uint64_t state = 0x9E3779B97F4A7C15u;  // bit patterns of every exponent, from a fixed sequence
+  for (int i = 0; i < 100000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const double value = std::bit_cast<double>(state);
+    if (!std::isfinite(value)) continue;
+    ASSERT_EQ(shortestTextByPrintf(value), shortestText(value)) << std::hexfloat << value;
+  }
+#else
+  GTEST_SKIP() << "this standard library has no to_chars for double to compare with";
+#endif
 }
 
 }  // namespace hunters
