@@ -6,22 +6,8 @@
   const frames = data.frames;
   const width = data.parameters.width;
   const height = data.parameters.height;
-  const css = getComputedStyle(document.documentElement);
-  const colour = (name) => css.getPropertyValue("--" + name).trim();
-  const STRATEGIES = [
-    { name: "attacking", symbol: "A" },
-    { name: "sharing", symbol: "S" },
-    { name: "hoarding", symbol: "H" },
-    { name: "undecided", symbol: "N" },
-  ];
-  const FILL = { "+": colour("food") };
-  for (const s of STRATEGIES) FILL[s.symbol] = colour(s.name);
-  const BACKGROUND = "#17191d";
-  const MAX_SQUARE = 28;
-
   const replay = document.querySelector(".replay");
-  const canvas = document.getElementById("map");
-  const context = canvas.getContext("2d");
+  const map = MapView.create(document.getElementById("map"), replay);
   const label = document.getElementById("frame-label");
   const slider = document.getElementById("slider");
   const playButton = document.getElementById("play");
@@ -30,50 +16,12 @@
 
   let current = 0;
   let timer = null;
-  let square = 12;
 
-  // The squares as large as the replay's width allows, drawn at the screen's pixel density.
-  function layOut() {
-    const room = replay.clientWidth - 20;  // the map's frame has 10px of padding each side
-    square = Math.max(4, Math.min(MAX_SQUARE, Math.floor(room / width)));
-    const ratio = window.devicePixelRatio || 1;
-    canvas.style.width = width * square + "px";
-    canvas.style.height = height * square + "px";
-    canvas.width = Math.round(width * square * ratio);
-    canvas.height = Math.round(height * square * ratio);
-    context.setTransform(ratio, 0, 0, ratio, 0, 0);
-  }
-
-  function draw(frame) {
-    context.fillStyle = BACKGROUND;
-    context.fillRect(0, 0, width * square, height * square);
-    const letters = square >= 11;
-    context.font = "bold " + Math.floor(square * 0.7) + "px ui-monospace, 'DejaVu Sans Mono', monospace";
-    context.textAlign = "center";
-    context.textBaseline = "middle";
-    frame.rows.forEach((row, y) => {
-      for (let x = 0; x < row.length; x++) {
-        const symbol = row[x];
-        if (symbol === " ") continue;
-        context.fillStyle = FILL[symbol];
-        context.fillRect(x * square + 1, y * square + 1, square - 2, square - 2);
-        if (letters) {
-          context.fillStyle = "#ffffff";
-          context.fillText(symbol, x * square + square / 2, y * square + square / 2 + 1);
-        }
-      }
-    });
-  }
+  const layOut = () => map.layOut(width, height);
 
   function describe(frame, index) {
-    const where = frame.generation === 0
-      ? "Start: the empty world, before generation 1"
-      : "Generation " + frame.generation + ", round " + frame.round;
-    const counts = STRATEGIES.map((s) =>
-      '<span class="count"><b style="background:var(--' + s.name + ')">' + s.symbol + "</b>" +
-      frame.living[s.name] + " " + s.name + "</span>").join("");
-    label.innerHTML = where + ' <span class="count">(map ' + (index + 1) + " of " + frames.length +
-      ")</span><br>Living:" + counts;
+    label.innerHTML = MapView.where(frame.generation, frame.round) + ' <span class="count">(map ' +
+      (index + 1) + " of " + frames.length + ")</span><br>" + MapView.livingHtml(frame.living);
   }
 
   // Puts a line over each chart at the frame's generation; none for the empty world.
@@ -97,7 +45,7 @@
   function show(index) {
     current = Math.max(0, Math.min(frames.length - 1, index));
     const frame = frames[current];
-    draw(frame);
+    map.draw(frame.rows);
     describe(frame, current);
     mark(frame.generation);
     slider.value = String(current);

@@ -1,0 +1,512 @@
+// The explorer: the model, compiled to WebAssembly, run a round at a time
+// beside its controls, its map and its charts. window.explorer gives tests and
+// other tools the same run: setUp(), step() and state().
+"use strict";
+(function () {
+  // The run the page opens on, by the parameters' names.
+  const DEFAULTS = {
+    width: 40, height: 15, hunters: 350, food_cells: 200, food_value: 5, start_food: 10,
+    consumption: 1, attack_cost: 3, attack_offset: 1, share_offset: 2, hoard_offset: 0,
+    vision: 4, max_power: 30, generations: 30, rounds: 10,
+  };
+  const DEFAULT_SEED = 1;
+  const LABELS = {
+    width: "World width", height: "World height", hunters: "Hunters",
+    food_cells: "Food cells each generation", food_value: "Value of a food cell",
+    start_food: "Food a hunter starts with", consumption: "Food eaten each round",
+    attack_cost: "Cost of attacking", attack_offset: "Utility offset of attacking",
+    share_offset: "Utility offset of sharing", hoard_offset: "Utility offset of hoarding",
+    vision: "Vision range", max_power: "Maximum power", generations: "Generations",
+    rounds: "Rounds a generation",
+  };
+  // Parameters with a narrow range get a slider beside their number.
+  const SLIDERS = new Set(["width", "height", "hunters", "food_cells"]);
+  const MAX_SEED = 4294967295;
+  // Whole steps only on the x axes: rounds and generations.
+  const WHOLE_STEPS = [1, 2, 5, 10, 20, 50, 100, 200, 500, 1e3, 2e3, 5e3, 1e4, 2e4, 5e4, 1e5, 2e5, 5e5,
+    1e6, 2e6, 5e6, 1e7, 2e7, 5e7, 1e8, 2e8, 5e8, 1e9, 2e9];
+  const MAX_CHART_POINTS = 20000;  // past this the round chart keeps every other point
+  const SLICE_MS = 12;  // the model's share of a frame when it runs as fast as it goes
+
+  const $ = (id) => document.getElementById(id);
+  const message = $("message");
+  const boundsNote = $("bounds-note");
+  const seedInput = $("seed");
+  const label = $("frame-label");
+  const runState = $("run-state");
+  const playButton = $("play");
+  const setUpButton = $("set-up");
+  const speed = $("speed");
+  const view = document.querySelector(".view");
+
+  let model = null;
+  let names = [];
+  const inputs = {};  // name -> {number, slider, row}
+  let run = null;
+  let runValues = null;  // the values and seed the run was set up with
+  let runSeed = 0;
+  let stale = false;
+  let timer = null;
+  let map = null;
+  let charts = null;
+
+  function say(text) {
+    message.textContent = text;
+    message.hidden = !text;
+  }
+
+  // ---- Parameters ----------------------------------------------------------
+
+  function buildControls() {
+    const list = $("controls");
+    for (const name of names) {
+      const row = document.createElement("div");
+      row.className = "parameter";
+      const id = "parameter-" + name;
+      row.innerHTML = '<label for="' + id + '">' + LABELS[name] + " <small>" + name + "</small></label>";
+      const number = document.createElement("input");
+      number.type = "number";
+      number.id = id;
+      number.step = "1";
+      number.dataset.name = name;
+      row.appendChild(number);
+      let slider = null;
+      if (SLIDERS.has(name)) {
+        slider = document.createElement("input");
+        slider.type = "range";
+        slider.step = "1";
+        slider.setAttribute("aria-label", LABELS[name]);
+        slider.addEventListener("input", () => {
+          number.value = slider.value;
+          changed(name);
+        });
+        row.appendChild(slider);
+      }
+      number.addEventListener("change", () => changed(name));
+      inputs[name] = { number, slider, row };
+      list.appendChild(row);
+    }
+  }
+
+  const values = () => names.map((name) => Number(inputs[name].number.value));
+
+  function show(valuesByName, seed) {
+    for (const name of names) inputs[name].number.value = String(valuesByName[name]);
+    seedInput.value = String(seed);
+    enforceBounds(null);
+  }
+
+  // Keeps every value inside the bounds that the values before it allow (the
+  // hunters fit on the squares, the food on the squares left), moving those
+  // out of bounds to the nearest one and saying why.
+  function enforceBounds(movedName) {
+    const notes = [];
+    for (let i = 0; i < names.length; i++) {
+      const name = names[i];
+      const { number, slider } = inputs[name];
+      const current = values();
+      const range = model.bounds(i, current);
+      number.min = String(range.lowest);
+      number.max = String(range.highest);
+      if (slider) {
+        slider.min = String(range.lowest);
+        slider.max = String(range.highest);
+      }
+      let value = Number(number.value);
+      if (number.value.trim() === "" || !Number.isInteger(value)) {
+        value = Number.isInteger(Number(number.defaultValue)) && number.defaultValue !== ""
+          ? Number(number.defaultValue) : range.lowest;
+        notes.push(name + " takes whole numbers only: back to " + value);
+      }
+      const clamped = Math.min(range.highest, Math.max(range.lowest, value));
+      if (clamped !== value) {
+        notes.push(name + " set to " + clamped + ": it must be " + model.boundsInWords(i, current));
+      }
+      number.value = String(clamped);
+      number.defaultValue = number.value;
+      if (slider) slider.value = number.value;
+    }
+    if (movedName !== null) boundsNote.textContent = notes.join("; ");
+    return notes;
+  }
+
+  function readSeed() {
+    const text = seedInput.value.trim();
+    const seed = Number(text);
+    if (!/^\d+$/.test(text) || seed > MAX_SEED) {
+      boundsNote.textContent = "The seed is a whole number from 0 to " + MAX_SEED + ": back to " + runSeed;
+      seedInput.value = String(runSeed);
+      return runSeed;
+    }
+    return seed;
+  }
+
+  function changed(name) {
+    enforceBounds(name);
+    markStale();
+  }
+
+  // The settings no longer match the run on show: it stops, and the next
+  // set-up, play or step starts a new run rather than mixing the two.
+  function markStale() {
+    const differs = run === null || readSeed() !== runSeed ||
+      values().some((value, i) => value !== runValues[i]);
+    stale = differs;
+    for (const name of names) {
+      inputs[name].row.classList.toggle("changed", run !== null && Number(inputs[name].number.value) !==
+        runValues[names.indexOf(name)]);
+    }
+    setUpButton.classList.toggle("wanted", stale);
+    if (stale) pause();
+    describeRun();
+  }
+
+  // ---- The run -------------------------------------------------------------
+
+  function setUp() {
+    pause();
+    const current = values();
+    const refusal = model.refusal(current);
+    if (refusal) {
+      say("Not set up: " + refusal + ".");
+      return false;
+    }
+    if (run !== null) run.delete();
+    runSeed = readSeed();
+    runValues = current;
+    run = new model.Run(current, runSeed);
+    stale = false;
+    setUpButton.classList.remove("wanted");
+    for (const name of names) inputs[name].row.classList.remove("changed");
+    map.layOut(current[0], current[1]);
+    charts.reset();
+    render();
+    updateExports();
+    return true;
+  }
+
+  // One round; false, doing nothing, once the run is over.
+  function stepRound() {
+    if (stale || run === null) {
+      if (!setUp()) return false;
+    }
+    const ran = run.step();
+    if (ran) collect();
+    return ran;
+  }
+
+  // Hands the rounds and generations run since the last call to the charts.
+  function collect() {
+    const flat = run.takeRoundLiving();
+    for (let i = 0; i < flat.length; i += 6) charts.addRound(flat.slice(i + 2, i + 6));
+    for (let g = charts.generations(); g < run.censusCount(); g++) charts.addGeneration(run.census(g));
+  }
+
+  function state() {
+    if (run === null) return null;
+    const rows = run.rows().split("\n");
+    rows.pop();
+    const counts = run.living();
+    const living = {};
+    MapView.STRATEGIES.forEach((s, i) => { living[s.name] = counts[i]; });
+    return { generation: run.generation(), round: run.round(), rows, living, over: run.over() };
+  }
+
+  function describeRun() {
+    if (stale && run !== null) {
+      runState.textContent = "The settings changed: set up, play or step to start a new run with them.";
+    } else if (run !== null && run.over()) {
+      const last = run.censusCount() > 0 ? run.census(run.censusCount() - 1) : null;
+      const survivors = last ? last[4] + last[6] + last[8] : 0;
+      runState.textContent = survivors === 0
+        ? "The run is over: nobody survived generation " + run.generation() + "."
+        : "The run is over: all " + run.generation() + " generations ran.";
+    } else {
+      runState.textContent = run === null ? "" : "Seed " + runSeed + ".";
+    }
+    runState.classList.toggle("stale", stale && run !== null);
+  }
+
+  function render() {
+    const now = state();
+    map.draw(now.rows);
+    label.innerHTML = MapView.where(now.generation, now.round) + "<br>" + MapView.livingHtml(now.living);
+    view.dataset.generation = String(now.generation);
+    view.dataset.round = String(now.round);
+    describeRun();
+    charts.draw();
+  }
+
+  // ---- Play, pause, step ---------------------------------------------------
+
+  function pause() {
+    if (timer !== null) {
+      clearTimeout(timer);
+      cancelAnimationFrame(timer);
+    }
+    timer = null;
+    playButton.innerHTML = "&#9654; Play";
+    view.dataset.playing = "false";
+  }
+
+  function play() {
+    if (stale || run === null || run.over()) {
+      if (!setUp()) return;
+    }
+    pause();
+    playButton.innerHTML = "&#10074;&#10074; Pause";
+    view.dataset.playing = "true";
+    if (speed.value === "fast") timer = requestAnimationFrame(runSlice);
+    else timer = setTimeout(tick, 0);
+  }
+
+  function tick() {
+    const ran = stepRound();
+    render();
+    if (!ran || run.over()) pause();
+    else timer = setTimeout(tick, 1000 / Number(speed.value));
+  }
+
+  // As fast as it goes: rounds for a slice of each frame, then one map, so
+  // that the page keeps answering.
+  let roundsPerCall = 1;
+  function runSlice() {
+    const start = performance.now();
+    while (performance.now() - start < SLICE_MS && !run.over()) {
+      const began = performance.now();
+      run.steps(roundsPerCall);
+      collect();
+      if (performance.now() - began < 2) roundsPerCall = Math.min(roundsPerCall * 2, 4096);
+    }
+    render();
+    if (run.over()) pause();
+    else timer = requestAnimationFrame(runSlice);
+  }
+
+  const toggle = () => (timer === null ? play() : pause());
+  function stepOnce() {
+    pause();
+    stepRound();
+    render();
+  }
+
+  // ---- Charts --------------------------------------------------------------
+
+  function makeCharts(styles) {
+    const colourOf = {};
+    for (const s of styles) colourOf[s.name] = s.colour;
+    const strategyNames = MapView.STRATEGIES.map((s) => s.name);
+    const livingData = [[], [], [], [], []];
+    const censusData = [[], [], [], [], [], [], []];
+    let stride = 1;
+    let roundsSeen = 0;
+    let dirty = false;
+    let lastDraw = 0;
+
+    const size = (element) => ({ width: Math.max(200, element.clientWidth), height: 220 });
+    const livingElement = $("living-chart");
+    const censusElement = $("census-chart");
+    const livingChart = new uPlot({
+      ...size(livingElement),
+      scales: { x: { time: false } },
+      axes: [{ label: "rounds run", incrs: WHOLE_STEPS }, { label: "living" }],
+      series: [{ label: "round" }].concat(strategyNames.map((name) => ({
+        label: name, stroke: colourOf[name], width: 1.5, points: { show: false },
+      }))),
+    }, livingData, livingElement);
+    const censusSeries = [{ label: "generation" }];
+    for (const name of strategyNames.slice(0, 3)) {
+      censusSeries.push({ label: name + " at the start", stroke: colourOf[name], dash: [5, 4], width: 1.5 });
+      censusSeries.push({ label: name + " alive at the end", stroke: colourOf[name], width: 2 });
+    }
+    const censusChart = new uPlot({
+      ...size(censusElement),
+      scales: { x: { time: false } },
+      axes: [{ label: "generation", incrs: WHOLE_STEPS }, { label: "hunters" }],
+      series: censusSeries,
+    }, censusData, censusElement);
+
+    return {
+      reset() {
+        for (const column of livingData) column.length = 0;
+        for (const column of censusData) column.length = 0;
+        stride = 1;
+        roundsSeen = 0;
+        dirty = true;
+      },
+      // The living of the next round, every `stride`th kept.
+      addRound(counts) {
+        roundsSeen++;
+        if (roundsSeen % stride !== 0) return;
+        livingData[0].push(roundsSeen);
+        for (let i = 0; i < 4; i++) livingData[i + 1].push(counts[i]);
+        if (livingData[0].length > MAX_CHART_POINTS) {
+          stride *= 2;
+          for (let c = 0; c < livingData.length; c++) {
+            livingData[c] = livingData[c].filter((_, i) => livingData[0][i] % stride === 0);
+          }
+        }
+        dirty = true;
+      },
+      generations: () => censusData[0].length,
+      // A closed generation's census columns, by their positions in the table.
+      addGeneration(census) {
+        censusData[0].push(census[0]);
+        for (let s = 0; s < 3; s++) {
+          censusData[1 + 2 * s].push(census[1 + s]);  // start_attacking, ...
+          censusData[2 + 2 * s].push(census[4 + 2 * s]);  // end_attacking_alive, ...
+        }
+        dirty = true;
+      },
+      // At most ten times a second while a run plays; at once when stepped.
+      draw() {
+        const now = performance.now();
+        if (!dirty || (timer !== null && now - lastDraw < 100)) return;
+        livingChart.setData(livingData);
+        censusChart.setData(censusData);
+        dirty = false;
+        lastDraw = now;
+      },
+      resize() {
+        livingChart.setSize(size(livingElement));
+        censusChart.setSize(size(censusElement));
+      },
+    };
+  }
+
+  // ---- Export and the link -------------------------------------------------
+
+  function fragmentOf(runValuesNow, seed) {
+    return "#" + names.map((name, i) => name + "=" + runValuesNow[i]).join("&") + "&seed=" + seed;
+  }
+
+  function updateExports() {
+    const fragment = fragmentOf(runValues, runSeed);
+    if (window.location.hash !== fragment) history.replaceState(null, "", fragment);
+    $("link").value = window.location.href;
+    $("replay-command").textContent = "hunters --seed " + runSeed + " < answers.txt";
+  }
+
+  function download(fileName, text, type) {
+    const url = URL.createObjectURL(new Blob([text], { type }));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = fileName;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+  }
+
+  // Reads a link's fragment: the parameters by name and the seed. Missing
+  // names keep their defaults; an unknown name, a value that is not a whole
+  // number, or one out of bounds refuses the link, and the defaults stay.
+  function fromFragment(hash) {
+    const wanted = Object.assign({}, DEFAULTS);
+    let seed = DEFAULT_SEED;
+    const fields = new URLSearchParams(hash.replace(/^#/, ""));
+    for (const [name, text] of fields) {
+      if (!/^-?\d+$/.test(text)) return { problem: name + "=" + text + " is not a whole number" };
+      if (name === "seed") {
+        if (Number(text) > MAX_SEED || Number(text) < 0) {
+          return { problem: "seed must be 0 to " + MAX_SEED };
+        }
+        seed = Number(text);
+      } else if (names.includes(name)) {
+        wanted[name] = Number(text);
+      } else {
+        return { problem: "there is no parameter called " + name };
+      }
+    }
+    const refusal = model.refusal(names.map((name) => wanted[name]));
+    return refusal ? { problem: refusal } : { wanted, seed };
+  }
+
+  function openFragment(hash) {
+    const link = hash && hash !== "#" ? fromFragment(hash) : { wanted: DEFAULTS, seed: DEFAULT_SEED };
+    if (link.problem) {
+      say("The link was refused: " + link.problem + ". The explorer opened on its own defaults.");
+      show(DEFAULTS, DEFAULT_SEED);
+    } else {
+      say("");
+      show(link.wanted, link.seed);
+    }
+    setUp();
+  }
+
+  // ---- Start ---------------------------------------------------------------
+
+  function start(loaded) {
+    model = loaded;
+    names = model.parameterNames();
+    const styles = model.squareStyles();
+    for (const s of styles) document.documentElement.style.setProperty("--" + s.name, s.colour);
+    buildControls();
+    map = MapView.create($("map"), view);
+    charts = makeCharts(styles);
+
+    setUpButton.addEventListener("click", () => {
+      say("");
+      setUp();
+    });
+    playButton.addEventListener("click", toggle);
+    $("step").addEventListener("click", stepOnce);
+    speed.addEventListener("change", () => {
+      if (timer !== null) play();
+    });
+    seedInput.addEventListener("change", markStale);
+    $("new-seed").addEventListener("click", () => {
+      seedInput.value = String(crypto.getRandomValues(new Uint32Array(1))[0]);
+      markStale();
+    });
+    $("parameters").addEventListener("submit", (event) => {
+      event.preventDefault();
+      setUp();
+    });
+    $("export-census").addEventListener("click", () =>
+      download("hunters-census-seed-" + runSeed + ".csv", run.censusTable(), "text/csv"));
+    $("export-answers").addEventListener("click", () =>
+      download("answers.txt", run.answers(), "text/plain"));
+    $("copy-link").addEventListener("click", () => {
+      const link = $("link");
+      link.select();
+      if (navigator.clipboard) navigator.clipboard.writeText(link.value).catch(() => {});
+    });
+
+    // Caught before any control sees them, except in the fields one types in.
+    const KEYS = { " ": toggle, ArrowRight: stepOnce, ArrowDown: stepOnce };
+    document.addEventListener("keydown", (event) => {
+      const action = KEYS[event.key];
+      const typing = event.target instanceof HTMLInputElement || event.target === speed;
+      if (!action || typing || event.altKey || event.ctrlKey || event.metaKey) return;
+      event.preventDefault();
+      if (!event.repeat || event.key !== " ") action();
+    }, true);
+    window.addEventListener("resize", () => {
+      if (runValues) map.layOut(runValues[0], runValues[1]);
+      charts.resize();
+      if (run) render();
+    });
+    window.addEventListener("hashchange", () => {
+      if (runValues && window.location.hash === fragmentOf(runValues, runSeed)) return;
+      openFragment(window.location.hash);
+    });
+
+    openFragment(window.location.hash);
+    window.explorer = {
+      setUp,
+      step: () => {
+        const ran = stepRound();
+        render();
+        return ran;
+      },
+      state,
+      // The controls' values by name, and the seed, for tools that set them.
+      settings: () => Object.assign(Object.fromEntries(names.map((n, i) => [n, values()[i]])),
+        { seed: readSeed() }),
+    };
+    document.body.dataset.ready = "true";
+  }
+
+  Hunters().then(start);
+})();

@@ -1,0 +1,41 @@
+# The WebAssembly build of the explorer: the model with its bindings, made
+# into one JavaScript file that carries its WebAssembly inside (so that the
+# page opens from disk), then inlined with the charting library, the map's
+# renderer and the page's own script and style into hunters-explorer.html.
+
+add_executable(hunters_explorer_model bindings.cpp)
+target_link_libraries(hunters_explorer_model PRIVATE hunters_explorer hunters_warnings)
+target_link_options(hunters_explorer_model PRIVATE
+  --bind -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=Hunters
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,node -sFILESYSTEM=0)
+set_target_properties(hunters_explorer_model PROPERTIES SUFFIX .js)
+
+# The charting library: the version of the lockfile, installed by npm at build
+# time, never kept in the tree.
+find_program(HUNTERS_NPM npm REQUIRED)
+set(npm_dir ${CMAKE_CURRENT_BINARY_DIR}/npm)
+set(uplot ${npm_dir}/node_modules/uplot/dist)
+add_custom_command(
+  OUTPUT ${uplot}/uPlot.iife.min.js ${uplot}/uPlot.min.css
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${npm_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/package.json
+          ${CMAKE_CURRENT_SOURCE_DIR}/package-lock.json ${npm_dir}
+  COMMAND ${HUNTERS_NPM} ci --no-audit --no-fund --ignore-scripts --loglevel=error
+  WORKING_DIRECTORY ${npm_dir}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/package.json ${CMAKE_CURRENT_SOURCE_DIR}/package-lock.json
+  COMMENT "npm ci: the explorer's charting library")
+
+set(assets ${CMAKE_CURRENT_SOURCE_DIR}/assets)
+set(renderer ${PROJECT_SOURCE_DIR}/src/page/assets/map_view.js)
+set(page ${CMAKE_BINARY_DIR}/hunters-explorer.html)
+add_custom_command(
+  OUTPUT ${page}
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DTEMPLATE=${assets}/explorer.html
+          -DSTYLE=${assets}/explorer.css -DSCRIPT=${assets}/explorer.js -DRENDERER=${renderer}
+          -DMODEL=$<TARGET_FILE:hunters_explorer_model> -DCHARTS=${uplot}/uPlot.iife.min.js
+          -DCHARTS_STYLE=${uplot}/uPlot.min.css -P ${CMAKE_CURRENT_SOURCE_DIR}/inline_page.cmake
+  DEPENDS hunters_explorer_model ${assets}/explorer.html ${assets}/explorer.css
+          ${assets}/explorer.js ${renderer} ${uplot}/uPlot.iife.min.js ${uplot}/uPlot.min.css
+          ${CMAKE_CURRENT_SOURCE_DIR}/inline_page.cmake
+  COMMENT "Inlining hunters-explorer.html")
+add_custom_target(hunters_explorer_page ALL DEPENDS ${page})
