@@ -399,27 +399,33 @@
   }
 
   // Reads a link's fragment: the parameters by name and the seed. Missing
-  // names keep their defaults; an unknown name, a value that is not a whole
-  // number, or one out of bounds refuses the link, and the defaults stay.
+  // names keep their defaults, brought inside the bounds that the link's
+  // world sets; an unknown name, a value that is not a whole number, or one
+  // out of bounds refuses the link.
   function fromFragment(hash) {
-    const wanted = Object.assign({}, DEFAULTS);
+    const given = {};
     let seed = DEFAULT_SEED;
     const fields = new URLSearchParams(hash.replace(/^#/, ""));
     for (const [name, text] of fields) {
       if (!/^-?\d+$/.test(text)) return { problem: name + "=" + text + " is not a whole number" };
       if (name === "seed") {
-        if (Number(text) > MAX_SEED || Number(text) < 0) {
-          return { problem: "seed must be 0 to " + MAX_SEED };
-        }
+        if (Number(text) > MAX_SEED) return { problem: "seed must be 0 to " + MAX_SEED };
         seed = Number(text);
       } else if (names.includes(name)) {
-        wanted[name] = Number(text);
+        given[name] = Number(text);
       } else {
         return { problem: "there is no parameter called " + name };
       }
     }
-    const refusal = model.refusal(names.map((name) => wanted[name]));
-    return refusal ? { problem: refusal } : { wanted, seed };
+    const chosen = [];
+    names.forEach((name, i) => {
+      const range = model.bounds(i, chosen.concat(names.slice(i).map(() => 0)));
+      chosen.push(name in given ? given[name]
+        : Math.min(range.highest, Math.max(range.lowest, DEFAULTS[name])));
+    });
+    const refusal = model.refusal(chosen);
+    if (refusal) return { problem: refusal };
+    return { wanted: Object.fromEntries(names.map((name, i) => [name, chosen[i]])), seed };
   }
 
   function openFragment(hash) {
@@ -501,6 +507,13 @@
         return ran;
       },
       state,
+      // Up to `rounds` rounds with no map drawn, as fast as it goes; the rounds run.
+      advance: (rounds) => {
+        if ((stale || run === null) && !setUp()) return 0;
+        const ran = run.steps(rounds);
+        collect();
+        return ran;
+      },
       // The controls' values by name, and the seed, for tools that set them.
       settings: () => Object.assign(Object.fromEntries(names.map((n, i) => [n, values()[i]])),
         { seed: readSeed() }),
