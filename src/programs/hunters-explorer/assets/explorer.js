@@ -309,6 +309,7 @@
     const livingChart = new uPlot({
       ...size(livingElement),
       scales: { x: { time: false } },
+      legend: { live: false },
       axes: [{ label: "rounds run", incrs: WHOLE_STEPS }, { label: "living" }],
       series: [{ label: "round" }].concat(strategyNames.map((name) => ({
         label: name, stroke: colourOf[name], width: 1.5, points: { show: false },
@@ -316,12 +317,13 @@
     }, livingData, livingElement);
     const censusSeries = [{ label: "generation" }];
     for (const name of strategyNames.slice(0, 3)) {
-      censusSeries.push({ label: name + " at the start", stroke: colourOf[name], dash: [5, 4], width: 1.5 });
-      censusSeries.push({ label: name + " alive at the end", stroke: colourOf[name], width: 2 });
+      censusSeries.push({ label: name + ", start", stroke: colourOf[name], dash: [5, 4], width: 1.5 });
+      censusSeries.push({ label: name + ", alive at the end", stroke: colourOf[name], width: 2 });
     }
     const censusChart = new uPlot({
       ...size(censusElement),
       scales: { x: { time: false } },
+      legend: { live: false },
       axes: [{ label: "generation", incrs: WHOLE_STEPS }, { label: "hunters" }],
       series: censusSeries,
     }, censusData, censusElement);
