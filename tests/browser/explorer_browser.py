@@ -311,6 +311,26 @@ class ControlsTest(ExplorerTestCase):
         self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, ".uplot")), 2)
         self.assert_no_errors()
 
+    def test_a_run_stops_at_the_million_generations_the_page_keeps(self):
+        # One hunter alone on one square lives on: two million generations of a round.
+        self.open("#width=1&height=1&hunters=1&food_cells=0&generations=2000000&rounds=1&seed=3")
+        self.js("document.getElementById('speed').value = 'fast'")
+        self.driver.find_element(By.ID, "play").click()
+        view = self.driver.find_element(By.CSS_SELECTOR, ".view")
+        deadline = time.monotonic() + 300
+        while view.get_attribute("data-playing") == "true":
+            self.assertLess(time.monotonic(), deadline, "the run did not stop")
+            time.sleep(0.5)
+        state = self.state()
+        self.assertFalse(state["over"])
+        self.assertGreaterEqual(state["generation"], 1000000)
+        self.assertLess(state["generation"], 1010000)
+        self.assertIn("the explorer keeps the census of at most a million generations",
+                      self.text("run-state"))
+        self.assertFalse(self.js("return window.explorer.step()"))
+        self.assertEqual(self.state(), state)
+        self.assert_no_errors()
+
     def test_the_page_fits_narrow_and_wide_windows(self):
         try:
             for width in (800, 1400):

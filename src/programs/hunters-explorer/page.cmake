@@ -12,7 +12,7 @@ set_target_properties(hunters_explorer_model PROPERTIES SUFFIX .js)
 
 # The charting library: the version of the lockfile, installed by npm at build
 # time, never kept in the tree.
-find_program(HUNTERS_NPM npm REQUIRED)
+find_program(NPM_EXECUTABLE npm REQUIRED)
 set(npm_dir ${CMAKE_CURRENT_BINARY_DIR}/npm)
 set(uplot ${npm_dir}/node_modules/uplot/dist)
 add_custom_command(
@@ -20,7 +20,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${npm_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/package.json
           ${CMAKE_CURRENT_SOURCE_DIR}/package-lock.json ${npm_dir}
-  COMMAND ${HUNTERS_NPM} ci --no-audit --no-fund --ignore-scripts --loglevel=error
+  COMMAND ${NPM_EXECUTABLE} ci --no-audit --no-fund --ignore-scripts --loglevel=error
   WORKING_DIRECTORY ${npm_dir}
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/package.json ${CMAKE_CURRENT_SOURCE_DIR}/package-lock.json
   COMMENT "npm ci: the explorer's charting library")

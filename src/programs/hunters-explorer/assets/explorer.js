@@ -26,7 +26,10 @@
   const WHOLE_STEPS = [1, 2, 5, 10, 20, 50, 100, 200, 500, 1e3, 2e3, 5e3, 1e4, 2e4, 5e4, 1e5, 2e5, 5e5,
     1e6, 2e6, 5e6, 1e7, 2e7, 5e7, 1e8, 2e8, 5e8, 1e9, 2e9];
   const MAX_CHART_POINTS = 20000;  // past this the round chart keeps every other point
-  const SLICE_MS = 12;  // the model's share of a frame when it runs as fast as it goes
+  const SLICE_MS = 12;
+  // The census of every generation stays in memory for the table; a run goes
+  // no further than this many.
+  const MAX_GENERATIONS_KEPT = 1000000;  // the model's share of a frame when it runs as fast as it goes
 
   const $ = (id) => document.getElementById(id);
   const message = $("message");
@@ -185,11 +188,15 @@
     return true;
   }
 
+  // The run has closed as many generations as the page keeps.
+  const kept = () => run.censusCount() >= MAX_GENERATIONS_KEPT;
+
   // One round; false, doing nothing, once the run is over.
   function stepRound() {
     if (stale || run === null) {
       if (!setUp()) return false;
     }
+    if (kept()) return false;
     const ran = run.step();
     if (ran) collect();
     return ran;
@@ -215,6 +222,9 @@
   function describeRun() {
     if (stale && run !== null) {
       runState.textContent = "The settings changed: set up, play or step to start a new run with them.";
+    } else if (run !== null && kept() && !run.over()) {
+      runState.textContent = "Stopped after generation " + run.censusCount() + ": the explorer keeps " +
+        "the census of at most a million generations. hunters-lab runs longer ones.";
     } else if (run !== null && run.over()) {
       const last = run.censusCount() > 0 ? run.census(run.censusCount() - 1) : null;
       const survivors = last ? last[4] + last[6] + last[8] : 0;
@@ -272,14 +282,14 @@
   let roundsPerCall = 1;
   function runSlice() {
     const start = performance.now();
-    while (performance.now() - start < SLICE_MS && !run.over()) {
+    while (performance.now() - start < SLICE_MS && !run.over() && !kept()) {
       const began = performance.now();
       run.steps(roundsPerCall);
       collect();
       if (performance.now() - began < 2) roundsPerCall = Math.min(roundsPerCall * 2, 4096);
     }
     render();
-    if (run.over()) pause();
+    if (run.over() || kept()) pause();
     else timer = requestAnimationFrame(runSlice);
   }
 
@@ -292,14 +302,43 @@
 
   // ---- Charts --------------------------------------------------------------
 
+  // The columns of a chart, x first: x counts the points offered, from 1. Past
+  // MAX_CHART_POINTS only every other point is kept, then every fourth, and
+  // so on, so that a long run stays light.
+  function thinnedColumns(count) {
+    let columns = [];
+    let stride = 1;
+    let offered = 0;
+    const reset = () => {
+      columns = Array.from({ length: count + 1 }, () => []);
+      stride = 1;
+      offered = 0;
+    };
+    reset();
+    return {
+      reset,
+      data: () => columns,
+      offered: () => offered,
+      push(values) {
+        offered++;
+        if (offered % stride !== 0) return;
+        columns[0].push(offered);
+        values.forEach((value, i) => columns[i + 1].push(value));
+        if (columns[0].length > MAX_CHART_POINTS) {
+          stride *= 2;
+          const xs = columns[0];
+          columns = columns.map((column) => column.filter((_, i) => xs[i] % stride === 0));
+        }
+      },
+    };
+  }
+
   function makeCharts(styles) {
     const colourOf = {};
     for (const s of styles) colourOf[s.name] = s.colour;
     const strategyNames = MapView.STRATEGIES.map((s) => s.name);
-    const livingData = [[], [], [], [], []];
-    const censusData = [[], [], [], [], [], [], []];
-    let stride = 1;
-    let roundsSeen = 0;
+    const living = thinnedColumns(4);
+    const census = thinnedColumns(6);
     let dirty = false;
     let lastDraw = 0;
 
@@ -314,7 +353,7 @@
       series: [{ label: "round" }].concat(strategyNames.map((name) => ({
         label: name, stroke: colourOf[name], width: 1.5, points: { show: false },
       }))),
-    }, livingData, livingElement);
+    }, living.data(), livingElement);
     const censusSeries = [{ label: "generation" }];
     for (const name of strategyNames.slice(0, 3)) {
       censusSeries.push({ label: name + ", start", stroke: colourOf[name], dash: [5, 4], width: 1.5 });
@@ -326,46 +365,32 @@
       legend: { live: false },
       axes: [{ label: "generation", incrs: WHOLE_STEPS }, { label: "hunters" }],
       series: censusSeries,
-    }, censusData, censusElement);
+    }, census.data(), censusElement);
 
     return {
       reset() {
-        for (const column of livingData) column.length = 0;
-        for (const column of censusData) column.length = 0;
-        stride = 1;
-        roundsSeen = 0;
+        living.reset();
+        census.reset();
         dirty = true;
       },
-      // The living of the next round, every `stride`th kept.
+      // The living of the next round.
       addRound(counts) {
-        roundsSeen++;
-        if (roundsSeen % stride !== 0) return;
-        livingData[0].push(roundsSeen);
-        for (let i = 0; i < 4; i++) livingData[i + 1].push(counts[i]);
-        if (livingData[0].length > MAX_CHART_POINTS) {
-          stride *= 2;
-          for (let c = 0; c < livingData.length; c++) {
-            livingData[c] = livingData[c].filter((_, i) => livingData[0][i] % stride === 0);
-          }
-        }
+        living.push(counts);
         dirty = true;
       },
-      generations: () => censusData[0].length,
-      // A closed generation's census columns, by their positions in the table.
-      addGeneration(census) {
-        censusData[0].push(census[0]);
-        for (let s = 0; s < 3; s++) {
-          censusData[1 + 2 * s].push(census[1 + s]);  // start_attacking, ...
-          censusData[2 + 2 * s].push(census[4 + 2 * s]);  // end_attacking_alive, ...
-        }
+      generations: () => census.offered(),
+      // A closed generation's census columns, by their positions in the table:
+      // start_attacking, ... and end_attacking_alive, ...
+      addGeneration(columns) {
+        census.push([0, 1, 2].flatMap((s) => [columns[1 + s], columns[4 + 2 * s]]));
         dirty = true;
       },
       // At most ten times a second while a run plays; at once when stepped.
       draw() {
         const now = performance.now();
         if (!dirty || (timer !== null && now - lastDraw < 100)) return;
-        livingChart.setData(livingData);
-        censusChart.setData(censusData);
+        livingChart.setData(living.data());
+        censusChart.setData(census.data());
         dirty = false;
         lastDraw = now;
       },
@@ -512,6 +537,7 @@
       // Up to `rounds` rounds with no map drawn, as fast as it goes; the rounds run.
       advance: (rounds) => {
         if ((stale || run === null) && !setUp()) return 0;
+        if (kept()) return 0;
         const ran = run.steps(rounds);
         collect();
         return ran;
