@@ -251,9 +251,17 @@ class ControlsTest(ExplorerTestCase):
         self.js("for (let i = 0; i < 7; i++) window.explorer.step()")
         self.assertEqual(self.state(), seventh)
         self.assertIn("hunters --seed 9 < answers.txt", self.text("replay-command"))
+        # The offsets take every 32-bit value, the lowest too.
+        self.open("#attack_offset=-2147483648&hoard_offset=2147483647")
+        self.assertEqual((self.value("attack_offset"), self.value("hoard_offset")),
+                         (-2147483648, 2147483647))
+        self.assertFalse(self.driver.find_element(By.ID, "message").is_displayed())
 
         refused = [("#width=20&height=8&hunters=161", "hunters must be 1 to 160 with this world"),
                    ("#width=76", "width must be 1 to 75"),
+                   # Past 32 bits: refused, not wrapped round to 1.
+                   ("#generations=4294967297",
+                    "generations=4294967297 is past the 32-bit whole numbers the model takes"),
                    ("#wdth=20", "there is no parameter called wdth"),
                    ("#rounds=ten", "rounds=ten is not a whole number"),
                    ("#seed=4294967296", "seed must be 0 to 4294967295")]

@@ -107,8 +107,9 @@
     for (let i = 0; i < names.length; i++) {
       const name = names[i];
       const { number, slider } = inputs[name];
-      const current = values();
-      const range = model.bounds(i, current);
+      // Only the values before it, already in their bounds, set its bounds.
+      const earlier = values().slice(0, i);
+      const range = model.bounds(i, earlier);
       number.min = String(range.lowest);
       number.max = String(range.highest);
       if (slider) {
@@ -123,7 +124,7 @@
       }
       const clamped = Math.min(range.highest, Math.max(range.lowest, value));
       if (clamped !== value) {
-        notes.push(name + " set to " + clamped + ": it must be " + model.boundsInWords(i, current));
+        notes.push(name + " set to " + clamped + ": it must be " + model.boundsInWords(i, earlier));
       }
       number.value = String(clamped);
       number.defaultValue = number.value;
@@ -444,14 +445,21 @@
         return { problem: "there is no parameter called " + name };
       }
     }
+    // In the dialogue's order, each value's bounds set by those before it.
     const chosen = [];
-    names.forEach((name, i) => {
-      const range = model.bounds(i, chosen.concat(names.slice(i).map(() => 0)));
-      chosen.push(name in given ? given[name]
-        : Math.min(range.highest, Math.max(range.lowest, DEFAULTS[name])));
-    });
-    const refusal = model.refusal(chosen);
-    if (refusal) return { problem: refusal };
+    for (let i = 0; i < names.length; i++) {
+      const name = names[i];
+      const range = model.bounds(i, chosen);
+      const value = name in given ? given[name]
+        : Math.min(range.highest, Math.max(range.lowest, DEFAULTS[name]));
+      if (value > 2147483647 || value < -2147483648) {
+        return { problem: name + "=" + value + " is past the 32-bit whole numbers the model takes" };
+      }
+      if (value < range.lowest || value > range.highest) {
+        return { problem: name + " must be " + model.boundsInWords(i, chosen) };
+      }
+      chosen.push(value);
+    }
     return { wanted: Object.fromEntries(names.map((name, i) => [name, chosen[i]])), seed };
   }
 
