@@ -5,14 +5,8 @@
 
 #include "model/run_parameters.h"
 #include "os/terminal.h"
-#include "output/strategy_styles.h"
 
 namespace hunters {
-
-char mapSymbol(int32_t cell, std::span<const Hunter> hunters) {
-  const SquareStyle* style = styleOfCell(cell, hunters);
-  return style != nullptr ? style->symbol : ' ';
-}
 
 void displayMap(std::span<const int32_t> grid, WorldShape shape, std::span<const Hunter> hunters,
                 Console& console) {

@@ -7,6 +7,7 @@
 #include "agents/hunter.h"
 #include "model/grid.h"
 #include "model/run_observer.h"
+#include "output/strategy_styles.h"
 
 namespace hunters {
 
@@ -15,9 +16,6 @@ namespace hunters {
 struct Console {
   std::ostream& out;
 };
-
-// The character that shows cell value `cell`: blank, food, or the hunter's strategy.
-char mapSymbol(int32_t cell, std::span<const Hunter> hunters);
 
 // Draws the grid's rows, one flush per row.
 // Requires: shape.width <= MAX_WORLD_WIDTH.

@@ -41,4 +41,11 @@ inline const SquareStyle* styleOfCell(int32_t cell, std::span<const Hunter> hunt
   return &STRATEGY_STYLES[static_cast<size_t>(hunters[cell].strategy())];
 }
 
+// The character that shows cell value `cell` on a map: blank, food, or the
+// hunter's strategy.
+inline char mapSymbol(int32_t cell, std::span<const Hunter> hunters) {
+  const SquareStyle* style = styleOfCell(cell, hunters);
+  return style != nullptr ? style->symbol : ' ';
+}
+
 }  // namespace hunters

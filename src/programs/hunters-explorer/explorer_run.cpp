@@ -44,8 +44,7 @@ std::string ExplorerRun::rows() const {
   text.reserve(static_cast<size_t>((shape.width + 1) * shape.height));
   for (int32_t y = 0; y < shape.height; ++y) {
     for (int32_t x = 0; x < shape.width; ++x) {
-      const SquareStyle* style = styleOfCell(world.grid[shape.cellOf(x, y)], world.hunters);
-      text += style != nullptr ? style->symbol : ' ';
+      text += mapSymbol(world.grid[shape.cellOf(x, y)], world.hunters);
     }
     text += '\n';
   }

@@ -27,15 +27,16 @@ add_custom_command(
 
 set(assets ${CMAKE_CURRENT_SOURCE_DIR}/assets)
 set(renderer ${PROJECT_SOURCE_DIR}/src/page/assets/map_view.js)
+set(map_style ${PROJECT_SOURCE_DIR}/src/page/assets/map_view.css)
 set(page ${CMAKE_BINARY_DIR}/hunters-explorer.html)
 add_custom_command(
   OUTPUT ${page}
   COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DTEMPLATE=${assets}/explorer.html
-          -DSTYLE=${assets}/explorer.css -DSCRIPT=${assets}/explorer.js -DRENDERER=${renderer}
+          -DMAP_STYLE=${map_style} -DSTYLE=${assets}/explorer.css -DSCRIPT=${assets}/explorer.js -DRENDERER=${renderer}
           -DMODEL=$<TARGET_FILE:hunters_explorer_model> -DCHARTS=${uplot}/uPlot.iife.min.js
           -DCHARTS_STYLE=${uplot}/uPlot.min.css -P ${CMAKE_CURRENT_SOURCE_DIR}/inline_page.cmake
   DEPENDS hunters_explorer_model ${assets}/explorer.html ${assets}/explorer.css
-          ${assets}/explorer.js ${renderer} ${uplot}/uPlot.iife.min.js ${uplot}/uPlot.min.css
+          ${assets}/explorer.js ${renderer} ${map_style} ${uplot}/uPlot.iife.min.js ${uplot}/uPlot.min.css
           ${CMAKE_CURRENT_SOURCE_DIR}/inline_page.cmake
   COMMENT "Inlining hunters-explorer.html")
 add_custom_target(hunters_explorer_page ALL DEPENDS ${page})

@@ -153,13 +153,11 @@
   // The settings no longer match the run on show: it stops, and the next
   // set-up, play or step starts a new run rather than mixing the two.
   function markStale() {
-    const differs = run === null || readSeed() !== runSeed ||
-      values().some((value, i) => value !== runValues[i]);
-    stale = differs;
-    for (const name of names) {
-      inputs[name].row.classList.toggle("changed", run !== null && Number(inputs[name].number.value) !==
-        runValues[names.indexOf(name)]);
-    }
+    const now = values();
+    stale = run === null || readSeed() !== runSeed || now.some((value, i) => value !== runValues[i]);
+    names.forEach((name, i) => {
+      inputs[name].row.classList.toggle("changed", run !== null && now[i] !== runValues[i]);
+    });
     setUpButton.classList.toggle("wanted", stale);
     if (stale) pause();
     describeRun();
