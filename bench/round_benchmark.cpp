@@ -9,7 +9,7 @@
 #include <ostream>
 #include <streambuf>
 
-#include "model/random_source.h"
+#include "core/random_source.h"
 #include "model/simulation.h"
 #include "model/world.h"
 #include "output/console_map.h"

@@ -13,7 +13,7 @@
 #include <streambuf>
 #include <string>
 
-#include "model/run_parameters.h"
+#include "core/run_parameters.h"
 #include "output/answers.h"
 
 namespace hunters {

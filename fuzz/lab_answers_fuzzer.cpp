@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/parameter_table.h"
+#include "core/run_parameters.h"
 #include "lab/answers_file.h"
 #include "lab/parameter_assignments.h"
-#include "model/parameter_table.h"
-#include "model/run_parameters.h"
 #include "output/diagnostics.h"
 
 namespace hunters {

@@ -3,7 +3,7 @@
 #include <array>
 #include <bit>
 
-#include "model/arithmetic.h"
+#include "core/arithmetic.h"
 
 namespace hunters {
 

@@ -1,6 +1,6 @@
 #include "agents/hunter.h"
-#include "model/arithmetic.h"
-#include "model/grid.h"
+#include "core/arithmetic.h"
+#include "core/grid.h"
 
 namespace hunters {
 

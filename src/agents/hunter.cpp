@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/arithmetic.h"
+#include "core/arithmetic.h"
 
 namespace hunters {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/grid.h"
-#include "model/random_source.h"
+#include "core/grid.h"
+#include "core/random_source.h"
 
 namespace hunters {
 

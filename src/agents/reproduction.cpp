@@ -1,6 +1,6 @@
 #include "agents/reproduction.h"
 
-#include "model/arithmetic.h"
+#include "core/arithmetic.h"
 
 namespace hunters {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "agents/hunter.h"
-#include "model/random_source.h"
+#include "core/random_source.h"
 
 namespace hunters {
 

@@ -7,8 +7,8 @@
 #include <streambuf>
 #include <string>
 
+#include "core/parameter_table.h"
 #include "lab/parameter_assignments.h"
-#include "model/parameter_table.h"
 #include "output/answers.h"
 #include "output/diagnostics.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "model/run_parameters.h"
+#include "core/run_parameters.h"
 
 namespace hunters {
 

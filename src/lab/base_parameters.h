@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/run_parameters.h"
 #include "lab/parameter_assignments.h"
-#include "model/run_parameters.h"
 
 namespace hunters {
 

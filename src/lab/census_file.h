@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/parameter_table.h"
+#include "core/parameter_table.h"
 #include "output/census_columns.h"
 
 namespace hunters {

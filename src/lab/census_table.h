@@ -5,8 +5,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "core/parameter_table.h"
 #include "lab/row_spool.h"
-#include "model/parameter_table.h"
 #include "model/run_observer.h"
 #include "output/census_columns.h"
 #include "output/census_rows.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/parameter_table.h"
-#include "model/run_parameters.h"
+#include "core/parameter_table.h"
+#include "core/run_parameters.h"
 
 namespace hunters {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/run_parameters.h"
 #include "lab/parameter_assignments.h"
-#include "model/run_parameters.h"
 
 namespace hunters {
 

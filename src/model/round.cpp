@@ -1,6 +1,6 @@
 #include "model/round.h"
 
-#include "model/arithmetic.h"
+#include "core/arithmetic.h"
 
 namespace hunters {
 

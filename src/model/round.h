@@ -1,8 +1,8 @@
 #pragma once
 
 #include "agents/encounters.h"
-#include "model/random_source.h"
-#include "model/run_parameters.h"
+#include "core/random_source.h"
+#include "core/run_parameters.h"
 #include "model/world.h"
 
 namespace hunters {

@@ -7,8 +7,8 @@
 
 #include "agents/encounters.h"
 #include "agents/reproduction.h"
+#include "core/run_parameters.h"
 #include "model/census.h"
-#include "model/run_parameters.h"
 #include "model/world.h"
 
 namespace hunters {

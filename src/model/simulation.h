@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "model/random_source.h"
+#include "core/random_source.h"
+#include "core/run_parameters.h"
 #include "model/run_observer.h"
-#include "model/run_parameters.h"
 #include "model/world.h"
 
 namespace hunters {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "agents/hunter.h"
-#include "model/grid.h"
-#include "model/random_source.h"
-#include "model/run_parameters.h"
+#include "core/grid.h"
+#include "core/random_source.h"
+#include "core/run_parameters.h"
 
 namespace hunters {
 

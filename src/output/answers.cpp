@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "model/parameter_table.h"
+#include "core/parameter_table.h"
 
 namespace hunters {
 

@@ -4,8 +4,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "model/parameter_table.h"
-#include "model/run_parameters.h"
+#include "core/parameter_table.h"
+#include "core/run_parameters.h"
 
 namespace hunters {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "model/parameter_table.h"
+#include "core/parameter_table.h"
 
 namespace hunters {
 

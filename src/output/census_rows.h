@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/run_parameters.h"
+#include "core/run_parameters.h"
 #include "output/census_columns.h"
 
 namespace hunters {

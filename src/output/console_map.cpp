@@ -3,7 +3,7 @@
 #include <array>
 #include <ostream>
 
-#include "model/run_parameters.h"
+#include "core/run_parameters.h"
 #include "os/terminal.h"
 
 namespace hunters {

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "agents/hunter.h"
-#include "model/grid.h"
+#include "core/grid.h"
 #include "model/run_observer.h"
 #include "output/strategy_styles.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "agents/hunter.h"
-#include "model/grid.h"
+#include "core/grid.h"
 
 namespace hunters {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "agents/hunter.h"
-#include "model/run_parameters.h"
+#include "core/run_parameters.h"
 #include "model/world.h"
 #include "os/terminal.h"
 

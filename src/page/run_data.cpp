@@ -1,6 +1,6 @@
 #include "page/run_data.h"
 
-#include "model/parameter_table.h"
+#include "core/parameter_table.h"
 #include "output/census_columns.h"
 #include "output/strategy_styles.h"
 #include "page/json_text.h"

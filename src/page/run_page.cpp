@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "model/parameter_table.h"
+#include "core/parameter_table.h"
 #include "os/files.h"
 #include "output/strategy_styles.h"
 #include "page/run_data.h"

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/run_parameters.h"
 #include "model/census.h"
 #include "model/run_observer.h"
-#include "model/run_parameters.h"
 #include "output/census_columns.h"
 
 namespace hunters {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "agents/hunter.h"
-#include "model/random_source.h"
+#include "core/random_source.h"
 #include "output/run_log.h"
 #include "support/agents.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "agents/hunter.h"
-#include "model/grid.h"
-#include "model/random_source.h"
+#include "core/grid.h"
+#include "core/random_source.h"
 #include "support/agents.h"
 
 namespace hunters {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "model/random_source.h"
+#include "core/random_source.h"
 #include "support/agents.h"
 
 namespace hunters {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "agents/hunter.h"
-#include "model/random_source.h"
+#include "core/random_source.h"
 #include "support/agents.h"
 
 namespace hunters {

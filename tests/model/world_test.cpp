@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "model/random_source.h"
+#include "core/random_source.h"
 #include "support/run_parameters.h"
 
 namespace hunters {

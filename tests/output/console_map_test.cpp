@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "model/grid.h"
+#include "core/grid.h"
 
 namespace hunters {
 

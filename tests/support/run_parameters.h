@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "model/run_parameters.h"
+#include "core/run_parameters.h"
 
 namespace hunters {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/parameter_table.h"
+#include "core/parameter_table.h"
 #include "output/answers.h"
 #include "output/census_columns.h"
 #include "output/strategy_styles.h"

@@ -1,6 +1,6 @@
 #include "programs/hunters-explorer/explorer_run.h"
 
-#include "model/parameter_table.h"
+#include "core/parameter_table.h"
 #include "output/answers.h"
 #include "output/census_rows.h"
 #include "output/strategy_styles.h"

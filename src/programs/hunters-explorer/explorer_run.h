@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/run_parameters.h"
 #include "model/run_observer.h"
-#include "model/run_parameters.h"
 #include "model/simulation.h"
 #include "output/census_columns.h"
 

@@ -1,6 +1,6 @@
 #include "programs/hunters/command_line.h"
 
-#include "model/random_source.h"
+#include "core/random_source.h"
 
 namespace hunters {
 
@@ -34,8 +34,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
       if (argument == SAVE_ANSWERS && i + 1 == arguments.size()) {
         return failure("--save-answers needs a file name");
       }
-      line.answersFile = argument == SAVE_ANSWERS ? arguments[++i]
-                                                  : argument.substr(SAVE_ANSWERS.size() + 1);
+      line.answersFile =
+          argument == SAVE_ANSWERS ? arguments[++i] : argument.substr(SAVE_ANSWERS.size() + 1);
       if (line.answersFile.empty()) return failure("--save-answers needs a file name");
       continue;
     }

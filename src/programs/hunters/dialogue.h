@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <optional>
 
-#include "model/run_parameters.h"
+#include "core/run_parameters.h"
 #include "output/diagnostics.h"
 
 namespace hunters {

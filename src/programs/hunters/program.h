@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <optional>
 
-#include "model/run_parameters.h"
+#include "core/run_parameters.h"
 #include "output/console_map.h"
 #include "output/diagnostics.h"
 

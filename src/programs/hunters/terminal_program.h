@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "model/run_parameters.h"
+#include "core/run_parameters.h"
 #include "os/terminal.h"
 #include "output/diagnostics.h"
 #include "output/terminal_frame.h"

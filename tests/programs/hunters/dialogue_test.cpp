@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/parameter_table.h"
+#include "core/parameter_table.h"
 #include "output/answers.h"
 #include "support/escape_codes.h"
 

@@ -1,4 +1,4 @@
-#include "model/grid.h"
+#include "core/grid.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "model/random_source.h"
+#include "core/random_source.h"
 
 namespace hunters {
 

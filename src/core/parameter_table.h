@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "model/run_parameters.h"
+#include "core/run_parameters.h"
 
 namespace hunters {
 

@@ -1,4 +1,4 @@
-#include "model/grid.h"
+#include "core/grid.h"
 
 #include <algorithm>
 #include <array>

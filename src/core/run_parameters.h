@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/grid.h"
+#include "core/grid.h"
 
 namespace hunters {
 
