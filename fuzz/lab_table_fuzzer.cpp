@@ -217,15 +217,13 @@ void writeFile(const std::filesystem::path& file, std::string_view text) {
   if (!out.flush()) fail("cannot write the part", file.string());
 }
 
-// What merging the table alone must give: its header and its runs in run
-// order, when it holds whole runs numbered 0 to the last (or to `runCount` -
-// 1) once each; nothing otherwise.
+// What merging the table alone must give: its header and its runs, when it
+// holds whole runs numbered 0 to the last (or to `runCount` - 1) once each,
+// one after another; nothing otherwise.
 std::optional<std::string> expectedMerge(std::string_view table, const TableScan& scan,
                                          std::optional<uint32_t> runCount) {
   if (!scan.headerMatches || scan.firstBadLine != 0) return std::nullopt;
-  std::vector<RunBlock> runs = scan.runs;
-  std::stable_sort(runs.begin(), runs.end(),
-                   [](const RunBlock& a, const RunBlock& b) { return a.run < b.run; });
+  const std::vector<RunBlock>& runs = scan.runs;
   std::string merged = CENSUS_HEADER + '\n';
   for (size_t i = 0; i < runs.size(); ++i) {
     if (!runs[i].complete || runs[i].run != i) return std::nullopt;

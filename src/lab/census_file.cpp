@@ -117,15 +117,6 @@ TableScanEnd scanTable(std::istream& table, const std::function<void(const RunBl
   return scan;
 }
 
-TableScanEnd scanTableFile(const std::filesystem::path& file,
-                           const std::function<void(const RunBlock&)>& visit) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open() || std::filesystem::is_directory(file)) {
-    throw UsageError("cannot read table " + file.string());
-  }
-  return scanTable(in, visit);
-}
-
 TableScan scanTable(std::istream& table) {
   TableScan scan;
   static_cast<TableScanEnd&>(scan) =
@@ -149,32 +140,6 @@ void forEachCensusRow(const std::filesystem::path& file,
     }
     visit(*row);
   }
-}
-
-BlockCopier::BlockCopier(const std::vector<std::filesystem::path>& files, std::ostream& out)
-    : files_(files), out_(out), buffer_(size_t{1} << 16) {}
-
-void BlockCopier::close() {
-  in_.close();
-  open_ = UINT32_MAX;
-}
-
-bool BlockCopier::copy(uint32_t file, uint64_t offset, uint64_t length) {
-  if (file != open_) {
-    in_.close();
-    in_.clear();
-    in_.open(files_[file], std::ios::binary);
-    open_ = file;
-  }
-  in_.seekg(static_cast<std::streamoff>(offset));
-  // A fixed buffer: a long run's rows are copied piece by piece.
-  for (uint64_t left = length; left > 0;) {
-    const auto piece = static_cast<std::streamsize>(std::min<uint64_t>(left, buffer_.size()));
-    if (!in_.read(buffer_.data(), piece)) return false;
-    out_.write(buffer_.data(), piece);
-    left -= static_cast<uint64_t>(piece);
-  }
-  return static_cast<bool>(out_);
 }
 
 }  // namespace hunters

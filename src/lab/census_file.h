@@ -22,7 +22,6 @@ namespace hunters {
 // parameters in dialogue order, then the census columns; worked out from the
 // two lists, so that they follow any change to either.
 constexpr int COLUMN_RUN = 0;
-constexpr int COLUMN_REPETITION = 1;
 constexpr int COLUMN_SEED = 2;
 constexpr int COLUMN_FIRST_PARAMETER = 3;
 constexpr int RUN_COLUMN_COUNT = COLUMN_FIRST_PARAMETER + static_cast<int>(NAMED_PARAMETERS.size());
@@ -96,9 +95,6 @@ bool oneStrategyHoldsAll(int64_t attacking, int64_t sharing, int64_t hoarding);
 // stand in it; memory does not grow with the table.
 TableScanEnd scanTable(std::istream& table, const std::function<void(const RunBlock&)>& visit,
                        RunEnding ending = RunEnding::Generations);
-// The same for a file; a UsageError when it cannot be read.
-TableScanEnd scanTableFile(const std::filesystem::path& file,
-                           const std::function<void(const RunBlock&)>& visit);
 
 // Every run of a small table at once.
 struct TableScan : TableScanEnd {
@@ -110,22 +106,5 @@ TableScan scanTable(std::istream& table);
 // UsageError for another header or a line that is not a row.
 void forEachCensusRow(const std::filesystem::path& file,
                       const std::function<void(const CensusRow&)>& visit);
-
-// Copies runs' rows from their files to `out`, one file open at a time.
-class BlockCopier {
- public:
-  BlockCopier(const std::vector<std::filesystem::path>& files, std::ostream& out);
-  // False when the file cannot be read or `out` has failed.
-  bool copy(uint32_t file, uint64_t offset, uint64_t length);
-  // Lets go of the file open for reading: Windows renames nothing over an open file.
-  void close();
-
- private:
-  const std::vector<std::filesystem::path>& files_;
-  std::ostream& out_;
-  std::ifstream in_;
-  uint32_t open_ = UINT32_MAX;
-  std::vector<char> buffer_;
-};
 
 }  // namespace hunters

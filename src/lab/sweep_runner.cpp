@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "lab/census_file.h"
-#include "lab/census_table.h"
 #include "lab/output_lock.h"
 #include "lab/progress_bar.h"
 #include "lab/row_spool.h"
 #include "lab/run_list.h"
-#include "lab/run_order.h"
 #include "lab/table_kinds.h"
 #include "model/simulation.h"
 #include "os/files.h"
@@ -26,6 +25,11 @@ namespace {
 
 using StopRequest = std::function<bool()>;
 
+// How many runs past the first one not yet written a job may start, per job:
+// enough to keep every job busy while a long run holds up the table, few
+// enough that the runs waiting behind it stay a handful.
+constexpr int64_t WINDOW_PER_JOB = 2;
+
 std::string failureText(const std::filesystem::path& table, const std::error_code& error) {
   return table.string() + (error ? ": " + error.message() : "");
 }
@@ -34,49 +38,10 @@ std::string planned(const PlannedRun& run) {
   return runColumnsText({run.run, run.repetition}, run.seed, run.parameters);
 }
 
-// How a rewrite of the table ended, and why it failed.
-struct Rewrite {
-  enum class Outcome { Written, Failed, Stopped } outcome;
-  std::error_code error;
-};
-
-// Writes the table anew: its header, then the runs `order` holds (those of
-// `keep` alone, when given), copied from the table as it is, in run order.
-// Asks `stopRequested` every thousand runs.
-Rewrite rewriteTable(const TableOutput& table, RunOrder& order, const std::vector<bool>* keep,
-                     const StopRequest& stopRequested) {
-  ReplacementFile replacement(table.path);
-  if (!replacement.opened()) return {Rewrite::Outcome::Failed, replacement.error()};
-  std::ostream& out = replacement.stream();
-  out << headerOf(table.kind) << '\n';
-  const std::vector<std::filesystem::path> files{table.path};
-  BlockCopier copier(files, out);
-  bool copied = true;
-  bool stopped = false;
-  uint64_t count = 0;
-  order.forEach([&](const BlockPlace& place) {
-    if (!copied || stopped || (keep != nullptr && !(*keep)[place.run])) return;
-    if (++count % 1000 == 0 && stopRequested && stopRequested()) stopped = true;
-    copied = copier.copy(place.file, place.offset, place.length);
-  });
-  copier.close();
-  if (stopped) return {Rewrite::Outcome::Stopped, {}};
-  if (copied && replacement.commit()) return {Rewrite::Outcome::Written, {}};
-  return {Rewrite::Outcome::Failed, replacement.error()};
-}
-
-// The runs a table already holds whole, after checking that they are this
-// sweep's, and where they lie; none when there is no table yet.
-struct FinishedRuns {
-  std::vector<bool> done;
-  RunOrder kept;
-};
-
-void findFinishedRuns(const SweepPlan& plan, const TableOutput& table, RunEnding ending,
-                      FinishedRuns& finished) {
-  finished.done.assign(plan.runCount(), false);
-  std::error_code error;
-  if (!std::filesystem::exists(table.path, error)) return;
+// Calls `visit` with each run of an existing table, after checking that it is
+// this sweep's: a UsageError for a table of another kind or another sweep.
+void forEachRunOf(const SweepPlan& plan, const TableOutput& table, RunEnding ending,
+                  const std::function<void(const RunBlock&)>& visit) {
   const std::string name = table.path.string();
   const TableScanEnd scan = scanTableFileOf(
       table.kind, table.path,
@@ -87,9 +52,7 @@ void findFinishedRuns(const SweepPlan& plan, const TableOutput& table, RunEnding
               " of another sweep (other parameters or seed: give the same --seed); not "
               "resuming over it");
         }
-        if (!block.complete || finished.done[block.run]) return;
-        finished.done[block.run] = true;
-        finished.kept.add({block.run, 0, block.offset, block.length});
+        visit(block);
       },
       ending);
   if (!scan.headerMatches) {
@@ -97,43 +60,105 @@ void findFinishedRuns(const SweepPlan& plan, const TableOutput& table, RunEnding
   }
 }
 
-// The state the jobs share: which run is next, the tables, and the count of runs in them.
+// How many runs a table holds whole from run 0 on, one after another; none
+// when there is no table yet.
+uint32_t wholePrefixOf(const SweepPlan& plan, const TableOutput& table, RunEnding ending) {
+  std::error_code error;
+  if (!std::filesystem::exists(table.path, error)) return 0;
+  uint32_t prefix = 0;
+  bool broken = false;
+  forEachRunOf(plan, table, ending, [&](const RunBlock& block) {
+    broken = broken || !block.complete || block.run != prefix;
+    if (!broken) ++prefix;
+  });
+  return prefix;
+}
+
+// Where the first `runs` runs of a table end: just past its header when none.
+uint64_t endOfRuns(const SweepPlan& plan, const TableOutput& table, RunEnding ending,
+                   uint32_t runs) {
+  uint64_t end = headerOf(table.kind).size() + 1;
+  uint32_t seen = 0;
+  forEachRunOf(plan, table, ending, [&](const RunBlock& block) {
+    if (seen++ < runs) end = block.offset + block.length;
+  });
+  return end;
+}
+
+// Makes `table` hold its header and the first `kept` runs, and opens it to add
+// the others: a UsageError when it cannot be written.
+void startTable(const SweepPlan& plan, const TableOutput& table, RunEnding ending, uint32_t kept,
+                bool resume, FileOutput& file) {
+  std::error_code error;
+  if (resume && std::filesystem::exists(table.path, error)) {
+    std::filesystem::resize_file(table.path, endOfRuns(plan, table, ending, kept), error);
+  } else {
+    ReplacementFile fresh(table.path);
+    if (fresh.opened()) fresh.stream() << headerOf(table.kind) << '\n';
+    if (!fresh.commit()) error = fresh.error();
+  }
+  if (error || !openToAppend(table.path, file, error)) {
+    throw UsageError("cannot write table " + failureText(table.path, error));
+  }
+}
+
+// Reads a finished table back: a RunFailure when another program wrote into
+// it meanwhile, ignoring the lock, so that it does not hold every run whole,
+// or holds another sweep's.
+void checkFinishedTable(const SweepPlan& plan, const TableOutput& table, RunEnding ending) {
+  std::vector<bool> found(plan.runCount(), false);
+  const std::string name = table.path.string();
+  const TableScanEnd scan = scanTableFileOf(
+      table.kind, table.path,
+      [&](const RunBlock& block) {
+        if (block.run >= plan.runCount() || block.runColumns != planned(plan.runAt(block.run))) {
+          throw RunFailure(name + " holds rows of run " + std::to_string(block.run) +
+                           " of another sweep: another program wrote into it meanwhile");
+        }
+        if (block.complete) found[block.run] = true;
+      },
+      ending);
+  if (!scan.headerMatches) {
+    throw RunFailure(name + " lost its header: another program wrote into it meanwhile");
+  }
+  RunList missing;
+  for (uint32_t run = 0; run < plan.runCount(); ++run) {
+    if (!found[run]) missing.add(run);
+  }
+  if (!missing.empty()) throw RunFailure(missing.text() + " missing from " + name);
+}
+
+// The rows of one run, a spool for each table.
+using RunRows = std::vector<RowSpool>;
+
+// The state the jobs share: which run is next, the tables, the runs written
+// and those finished that wait for an earlier one.
 class SweepJobs {
  public:
-  SweepJobs(const SweepPlan& plan, const std::vector<bool>& done,
+  SweepJobs(const SweepPlan& plan, uint32_t firstRun, int32_t jobCount,
             const std::vector<TableOutput>& tables, const EndRule& endsHere,
             const StopRequest& stopRequested)
       : plan_(plan),
-        done_(done),
         tables_(tables),
         endsHere_(endsHere),
-        stopRequested_(stopRequested) {}
+        stopRequested_(stopRequested),
+        window_(WINDOW_PER_JOB * jobCount),
+        next_(firstRun),
+        written_(firstRun) {}
 
-  // One job: waits for the start, then takes the next run not done until none
-  // is left or a stop is asked.
+  // One job: waits for the start, then takes the next run until none is left
+  // or a stop is asked.
   void work() {
     if (waitForStart()) {
-      std::vector<RowSpool> rows(tables_.size());
-      while (const std::optional<uint32_t> run = nextRun()) {
-        if (stopRequested_()) break;
-        const PlannedRun planned = plan_.runAt(*run);
-        RunObservers observers;
-        std::vector<std::unique_ptr<RunObserver>> writers;
-        for (size_t t = 0; t < tables_.size(); ++t) {
-          rows[t].clear();
-          writers.push_back(
-              tableWriter(tables_[t].kind, {planned.run, planned.repetition}, rows[t]));
-          observers.add(*writers.back());
-        }
-        if (runSimulation(planned.parameters, planned.seed, observers, stopRequested_, endsHere_)
-                .stopped) {
-          break;
-        }
-        add(rows);
+      while (const std::optional<uint32_t> run = takeRun()) {
+        RunRows rows(tables_.size());
+        if (!runInto(*run, rows)) break;
+        deliver(*run, std::move(rows));
       }
     }
     std::lock_guard lock(mutex_);
     ++jobsEnded_;
+    abandoned_ = true;  // a job that ends leaves no run behind that others wait for
     changed_.notify_all();
   }
 
@@ -147,18 +172,18 @@ class SweepJobs {
     changed_.notify_all();
   }
 
-  // Calls `report` with the runs added so far, every second and after every run,
-  // until `jobCount` jobs have ended.
+  // Calls `report` with the runs in the tables, every second and after every
+  // run written, until `jobCount` jobs have ended.
   void watch(int32_t jobCount, const std::function<void(uint32_t)>& report) {
     std::unique_lock lock(mutex_);
     while (jobsEnded_ < jobCount) {
-      report(added_);
+      report(written_);
       changed_.wait_for(lock, std::chrono::seconds(1));
     }
-    report(added_);
+    report(written_);
   }
 
-  uint32_t added() const { return added_; }
+  uint32_t written() const { return written_; }
   bool writeFailed() const { return writeFailed_; }
 
  private:
@@ -168,34 +193,59 @@ class SweepJobs {
     return files_ != nullptr;
   }
 
-  std::optional<uint32_t> nextRun() {
-    for (;;) {
-      const uint64_t run = next_.fetch_add(1);
-      if (run >= plan_.runCount()) return std::nullopt;
-      if (!done_[run]) return static_cast<uint32_t>(run);
-    }
+  // The next run, once it lies within the window past the first one not
+  // written; nothing when none is left or the sweep is ending.
+  std::optional<uint32_t> takeRun() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] {
+      return abandoned_ || next_ >= plan_.runCount() || next_ < written_ + window_;
+    });
+    if (abandoned_ || next_ >= plan_.runCount() || stopRequested_()) return std::nullopt;
+    return static_cast<uint32_t>(next_++);
   }
 
-  void add(std::vector<RowSpool>& rows) {
-    std::lock_guard lock(mutex_);
-    for (size_t t = 0; t < rows.size(); ++t) {
-      if (!rows[t].appendTo((*files_)[t])) writeFailed_ = true;
+  // Runs `run`, each table's rows into its spool; false when stopped midway.
+  bool runInto(uint32_t run, RunRows& rows) {
+    const PlannedRun planned = plan_.runAt(run);
+    RunObservers observers;
+    std::vector<std::unique_ptr<RunObserver>> writers;
+    for (size_t t = 0; t < tables_.size(); ++t) {
+      writers.push_back(tableWriter(tables_[t].kind, {planned.run, planned.repetition}, rows[t]));
+      observers.add(*writers.back());
     }
-    ++added_;
+    return !runSimulation(planned.parameters, planned.seed, observers, stopRequested_, endsHere_)
+                .stopped;
+  }
+
+  // Writes `rows` if `run` is the next for the tables, with every run that
+  // waited for it; otherwise keeps them until it is.
+  void deliver(uint32_t run, RunRows rows) {
+    std::lock_guard lock(mutex_);
+    waiting_.emplace(run, std::move(rows));
+    for (auto next = waiting_.begin(); next != waiting_.end() && next->first == written_;
+         next = waiting_.erase(next)) {
+      for (size_t t = 0; t < next->second.size(); ++t) {
+        if (!next->second[t].appendTo((*files_)[t])) writeFailed_ = true;
+      }
+      ++written_;
+    }
+    if (writeFailed_) abandoned_ = true;
     changed_.notify_all();
   }
 
   const SweepPlan& plan_;
-  const std::vector<bool>& done_;
   const std::vector<TableOutput>& tables_;
   const EndRule& endsHere_;
   const StopRequest& stopRequested_;
-  std::atomic<uint64_t> next_{0};
+  const uint64_t window_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<FileOutput>* files_ = nullptr;
   bool started_ = false;
-  uint32_t added_ = 0;
+  bool abandoned_ = false;
+  uint64_t next_;
+  uint32_t written_;
+  std::map<uint32_t, RunRows> waiting_;
   int32_t jobsEnded_ = 0;
   bool writeFailed_ = false;
 };
@@ -225,76 +275,31 @@ class JobThreads {
   std::vector<std::jthread> threads_;
 };
 
-// Rewrites a finished table in run order: a RunFailure if a run is not in it
-// whole or a row is not this sweep's.
-Rewrite sortTable(const SweepPlan& plan, const TableOutput& table, RunEnding ending,
-                  const StopRequest& stopRequested) {
-  RunOrder order;
-  std::vector<bool> found(plan.runCount(), false);
-  const std::string name = table.path.string();
-  const TableScanEnd scan = scanTableFileOf(
-      table.kind, table.path,
-      [&](const RunBlock& block) {
-        if (block.run >= plan.runCount() || block.runColumns != planned(plan.runAt(block.run))) {
-          throw RunFailure(name + " holds rows of run " + std::to_string(block.run) +
-                           " of another sweep: another program wrote into it meanwhile");
-        }
-        if (!block.complete || found[block.run]) return;
-        found[block.run] = true;
-        order.add({block.run, 0, block.offset, block.length});
-      },
-      ending);
-  if (!scan.headerMatches) {
-    throw RunFailure(name + " lost its header: another program wrote into it meanwhile");
-  }
-  RunList missing;
-  for (uint32_t run = 0; run < plan.runCount(); ++run) {
-    if (!found[run]) missing.add(run);
-  }
-  if (!missing.empty()) throw RunFailure(missing.text() + " missing from " + name);
-  return rewriteTable(table, order, nullptr, stopRequested);
-}
-
 }  // namespace
 
 SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
                       const StopRequest& stopRequested) {
   std::vector<std::unique_ptr<TargetLock>> locks;
   for (const TableOutput& table : options.tables) locks.push_back(lockOutput(table.path));
-  // A run is done once it is whole in every table.
-  std::vector<FinishedRuns> finished(options.tables.size());
-  std::vector<bool> done(plan.runCount(), options.resume);
-  for (size_t t = 0; t < options.tables.size(); ++t) {
-    finished[t].done.assign(plan.runCount(), false);
-    if (options.resume) findFinishedRuns(plan, options.tables[t], options.ending, finished[t]);
-    for (uint32_t run = 0; run < plan.runCount(); ++run) {
-      if (!finished[t].done[run]) done[run] = false;
-    }
+  // A run is done once it is whole in every table, and every run before it too.
+  uint32_t done = options.resume ? plan.runCount() : 0;
+  for (const TableOutput& table : options.tables) {
+    if (options.resume) done = std::min(done, wholePrefixOf(plan, table, options.ending));
   }
-  const auto alreadyDone = static_cast<uint32_t>(std::count(done.begin(), done.end(), true));
-  const uint32_t pending = plan.runCount() - alreadyDone;
+  const uint32_t pending = plan.runCount() - done;
 
   const EndRule endsHere = endRuleOf(options.ending);
-  SweepJobs jobs(plan, done, options.tables, endsHere, stopRequested);
   const int32_t jobCount = static_cast<int32_t>(std::min<int64_t>(
       std::clamp<int32_t>(options.jobs, 1, MAX_JOBS), std::max<uint32_t>(pending, 1)));
+  SweepJobs jobs(plan, done, jobCount, options.tables, endsHere, stopRequested);
   JobThreads threads(jobs, jobCount);
-  // The tables as they must be before any run starts: the runs done, in run order.
   std::vector<FileOutput> files(options.tables.size());
   for (size_t t = 0; t < options.tables.size(); ++t) {
-    const TableOutput& table = options.tables[t];
-    if (const Rewrite started = rewriteTable(table, finished[t].kept, &done, nullptr);
-        started.outcome != Rewrite::Outcome::Written) {
-      throw UsageError("cannot write table " + failureText(table.path, started.error));
-    }
-    std::error_code openError;
-    if (!openToAppend(table.path, files[t], openError)) {
-      throw UsageError("cannot write table " + failureText(table.path, openError));
-    }
+    startTable(plan, options.tables[t], options.ending, done, options.resume, files[t]);
   }
   jobs.start(&files);
-  ProgressBar bar(options.progress, plan.runCount(), alreadyDone);
-  jobs.watch(threads.count(), [&](uint32_t added) { bar.update(alreadyDone + added); });
+  ProgressBar bar(options.progress, plan.runCount(), done);
+  jobs.watch(threads.count(), [&](uint32_t written) { bar.update(written); });
   threads.join();
   bar.finish();
   for (size_t t = 0; t < files.size(); ++t) {
@@ -303,19 +308,10 @@ SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
                        failureText(options.tables[t].path, files[t].error()));
     }
   }
-
-  SweepOutcome outcome{alreadyDone + jobs.added(), false};
-  outcome.stopped = outcome.runsInTable < plan.runCount();
-  if (outcome.stopped) return outcome;
-  for (const TableOutput& table : options.tables) {
-    const Rewrite sorted = sortTable(plan, table, options.ending, stopRequested);
-    if (sorted.outcome == Rewrite::Outcome::Failed) {
-      throw RunFailure("cannot write table " + failureText(table.path, sorted.error) +
-                       " (its runs are all in it, not in run order: --resume puts them in order)");
-    }
-    if (sorted.outcome == Rewrite::Outcome::Stopped) {
-      outcome.stopped = true;
-      return outcome;
+  const SweepOutcome outcome{jobs.written(), jobs.written() < plan.runCount()};
+  if (!outcome.stopped) {
+    for (const TableOutput& table : options.tables) {
+      checkFinishedTable(plan, table, options.ending);
     }
   }
   return outcome;

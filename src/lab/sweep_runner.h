@@ -24,7 +24,7 @@ struct SweepOptions {
   // The census table first, then the rounds and runs tables asked for.
   std::vector<TableOutput> tables;
   int32_t jobs = 1;  // 1 to MAX_JOBS; no more are started than there are runs to make
-  // Keep the complete runs already in `table` and run only the others.
+  // Keep the runs that every table holds whole from run 0 on, and run only the others.
   bool resume = false;
   // Fixation: a run ends with the first generation in which one strategy holds every living hunter.
   RunEnding ending = RunEnding::Generations;
@@ -37,19 +37,20 @@ struct SweepOutcome {
   bool stopped = false;      // asked to stop before every run was done
 };
 
-// Runs a sweep on `jobs` threads, holding the tables' locks throughout. Each
-// run's rows are added to each table in one write as soon as it is complete,
-// so that a table always holds whole runs (a run is done only once it is whole
-// in every table); once every run is in, the table is
-// rewritten in run order, which gives the same bytes whatever the number of
-// jobs. Memory does not grow with the size of the table. `stopRequested` is
-// asked between runs, between generations and while the table is rewritten:
-// once it says yes, runs in progress are abandoned and the table keeps the
-// runs that finished. A UsageError, before any run, when the table is locked
-// by another command, cannot be written or holds another sweep's runs; a
-// RunFailure, before any run, when the jobs cannot be started, and once the
-// runs have started when writing the table fails or it holds rows of another
-// sweep.
+// Runs a sweep on `jobs` threads, holding the tables' locks throughout. The
+// tables are written in run order as runs finish: a run that finishes before
+// an earlier one waits, its rows held (spilled to an anonymous file when
+// large), and no job starts a run more than a few per job past the first one
+// not yet written; each run then goes into each table in one write, so that a
+// table always holds whole runs, run 0 onwards, and the same bytes whatever
+// the number of jobs. With `resume`, the runs that every table holds whole
+// from run 0 on are kept and the rest cut off and run again. `stopRequested`
+// is asked between runs and between generations: once it says yes, runs in
+// progress are abandoned and the tables keep the runs written. A UsageError,
+// before any run, when a table is locked by another command, cannot be
+// written or holds another sweep's runs; a RunFailure, before any run, when
+// the jobs cannot be started, and once the runs have started when writing a
+// table fails or, read back at the end, it holds rows of another sweep.
 SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
                       const std::function<bool()>& stopRequested);
 
