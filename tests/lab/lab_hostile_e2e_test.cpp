@@ -325,6 +325,10 @@ TEST_F(LabUnderAttack, DamagedOrHugePartsAreRefusedInOneLine) {
        header + partRows(one.out, 0) + partRows(one.out, 0),
        {},
        "run 0 doubled in the parts"},
+      {"runs out of order",
+       header + partRows(one.out, 1) + partRows(one.out, 0),
+       {},
+       "part part.csv holds run 0 after run 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -338,6 +338,10 @@ TEST_F(LabSweep, MergeNamesMissingAndDoubledRuns) {
     ASSERT_EQ(part.status, 0) << part.errors;
   }
   writeFile(work_ / "cut.csv", readFile(work_ / "part3.csv").substr(0, 700));
+  // Runs 1 and 3 in one part: taken after part 0, run 3 comes before run 2.
+  const std::string third = readFile(work_ / "part3.csv");
+  writeFile(work_ / "part13.csv",
+            readFile(work_ / "part1.csv") + third.substr(third.find('\n') + 1));
   struct Case {
     std::vector<std::string> parts;
     std::string message;  // empty: merged
@@ -348,6 +352,7 @@ TEST_F(LabSweep, MergeNamesMissingAndDoubledRuns) {
       {{"part0.csv", "part3.csv"}, "runs 1 and 2 missing from the parts"},
       {{"part0.csv", "part1.csv", "part2.csv", "part3.csv", "--runs", "6"}, "runs 4 and 5 missing"},
       {{"part0.csv", "part1.csv", "part1.csv", "part2.csv"}, "run 1 doubled in the parts"},
+      {{"part0.csv", "part2.csv", "part13.csv"}, "part part2.csv holds run 2 after run 3"},
       {{"part0.csv", "part1.csv", "part2.csv", "cut.csv"}, "cut.csv"},
   };
   for (const Case& c : cases) {
