@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -39,6 +40,8 @@ enum class EncounterOutcome {
   Sharing,  // both shared: each gave half its food to a pool split evenly
   Nothing,  // nobody attacked and not both shared: no food moved
 };
+inline constexpr size_t ENCOUNTER_OUTCOME_COUNT =
+    static_cast<size_t>(EncounterOutcome::Nothing) + 1;
 
 // What happened in one meeting, as it happened; writers decide how it reads.
 struct Encounter {

@@ -1,22 +1,39 @@
 #include "lab/rounds_table.h"
 
-#include <charconv>
+#include <numeric>
 
 namespace hunters {
 
 namespace {
 
-std::string headerRow() {
-  return runColumnsHeader() +
-         ",generation,round,alive_attacking,alive_sharing,alive_hoarding,alive_undecided,deaths,"
-         "meetings_fight,meetings_sharing,meetings_nothing,food_taken,food_eaten,food_on_grid,"
-         "food_held";
-}
+// The meetings' columns, in the order of EncounterOutcome.
+constexpr std::array<const char*, ENCOUNTER_OUTCOME_COUNT> MEETING_COLUMNS{
+    "meetings_fight", "meetings_sharing", "meetings_nothing"};
 
-void appendNumber(std::string& text, int64_t value) {
-  char digits[24];
-  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-  text.append(digits, end);
+std::vector<RoundsColumn> makeColumns() {
+  using Type = ColumnType;
+  std::vector<RoundsColumn> columns{
+      {"generation", Type::Count, [](const RoundFacts& f) { return f.generation; }},
+      {"round", Type::Count, [](const RoundFacts& f) { return f.round; }},
+  };
+  for (size_t s = 0; s < STRATEGY_STYLES.size(); ++s) {
+    columns.push_back({std::string("alive_") + STRATEGY_STYLES[s].name, Type::Count,
+                       [s](const RoundFacts& f) { return f.alive[s]; }});
+  }
+  columns.push_back({"deaths", Type::Count, [](const RoundFacts& f) { return f.deaths; }});
+  for (size_t o = 0; o < MEETING_COLUMNS.size(); ++o) {
+    columns.push_back(
+        {MEETING_COLUMNS[o], Type::Count, [o](const RoundFacts& f) { return f.meetings[o]; }});
+  }
+  columns.insert(
+      columns.end(),
+      {
+          {"food_taken", Type::Integer, [](const RoundFacts& f) { return f.foodTaken; }},
+          {"food_eaten", Type::Count, [](const RoundFacts& f) { return f.foodEaten; }},
+          {"food_on_grid", Type::Count, [](const RoundFacts& f) { return f.foodOnGrid; }},
+          {"food_held", Type::Integer, [](const RoundFacts& f) { return f.foodHeld; }},
+      });
+  return columns;
 }
 
 int64_t livingOf(const World& world) {
@@ -27,7 +44,12 @@ int64_t livingOf(const World& world) {
 
 }  // namespace
 
-const std::string ROUNDS_HEADER = headerRow();
+const std::vector<RoundsColumn>& roundsColumns() {
+  static const std::vector<RoundsColumn> columns = makeColumns();
+  return columns;
+}
+
+const std::string ROUNDS_HEADER = headerWith(runColumnsHeader(), roundsColumns());
 
 void RoundsTable::runStarted(const RunParameters& parameters, uint32_t seed, const World&) {
   runColumns_ = runColumnsText(label_, seed, parameters);
@@ -41,36 +63,37 @@ void RoundsTable::generationSetUp(int32_t, SetUpStage, const World& world) {
 }
 
 void RoundsTable::roundStarted(int32_t, int32_t) {
-  meetings_ = {};
-  foodTaken_ = 0;
+  facts_.meetings = {};
+  facts_.foodTaken = 0;
 }
 
 void RoundsTable::encounter(const Encounter& encounter) {
-  ++meetings_[static_cast<size_t>(encounter.outcome)];
-  foodTaken_ += encounter.loot;
+  ++facts_.meetings[static_cast<size_t>(encounter.outcome)];
+  facts_.foodTaken += encounter.loot;
 }
 
 void RoundsTable::roundEnded(int32_t generation, int32_t round, const World& world) {
-  std::array<int64_t, 4> alive{};
-  int64_t held = 0;
+  facts_.generation = generation;
+  facts_.round = round;
+  facts_.alive = {};
+  facts_.foodHeld = 0;
   for (const Hunter& hunter : world.hunters) {
     if (!hunter.isAlive()) continue;
-    ++alive[static_cast<size_t>(hunter.strategy())];
-    held += hunter.getFood();
+    ++facts_.alive[static_cast<size_t>(hunter.strategy())];
+    facts_.foodHeld += hunter.getFood();
   }
-  const int64_t living = alive[0] + alive[1] + alive[2] + alive[3];
+  const int64_t living = std::accumulate(facts_.alive.begin(), facts_.alive.end(), int64_t{0});
   const int64_t foodCells = world.grid.foodCount();
-  std::string& row = row_;
-  row = runColumns_;
-  for (const int64_t value :
-       {int64_t{generation}, int64_t{round}, alive[0], alive[1], alive[2], alive[3],
-        aliveBefore_ - living, meetings_[0], meetings_[1], meetings_[2], foodTaken_,
-        (foodCellsBefore_ - foodCells) * foodValue_, foodCells * foodValue_, held}) {
-    appendNumber(row, value);
-    row += ',';
+  facts_.deaths = aliveBefore_ - living;
+  facts_.foodEaten = (foodCellsBefore_ - foodCells) * foodValue_;
+  facts_.foodOnGrid = foodCells * foodValue_;
+  row_ = runColumns_;
+  for (const RoundsColumn& column : roundsColumns()) {
+    appendNumber(row_, column.value(facts_));
+    row_ += ',';
   }
-  row.back() = '\n';
-  rows_.append(row);
+  row_.back() = '\n';
+  rows_.append(row_);
   aliveBefore_ = living;
   foodCellsBefore_ = foodCells;
 }

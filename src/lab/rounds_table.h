@@ -2,22 +2,48 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
-#include "lab/census_table.h"
+#include "agents/encounters.h"
 #include "lab/row_spool.h"
+#include "lab/table_columns.h"
 #include "model/run_observer.h"
+#include "output/census_rows.h"
+#include "output/strategy_styles.h"
 
 namespace hunters {
 
-// The rounds table: one CSV row per run, generation and round, with the run's
-// number, repetition, seed and parameters, then what that round did: the
-// living by strategy at its end (as the map shows them, undecided apart), the
-// hunters that died in it, its meetings by outcome, the food taken by
-// attacking winners, the food eaten from the grid, and the food left on the
-// grid and held by the living at its end. Whole numbers only.
+// What one round did, as the rounds table tells it.
+struct RoundFacts {
+  int64_t generation = 0;
+  int64_t round = 0;
+  // The living by strategy at its end, as the map shows them, undecided apart.
+  std::array<int64_t, STRATEGY_STYLES.size()> alive{};
+  int64_t deaths = 0;                                       // hunters that died in it
+  std::array<int64_t, ENCOUNTER_OUTCOME_COUNT> meetings{};  // by outcome
+  int64_t foodTaken = 0;   // by attacking winners: may be less than nothing
+  int64_t foodEaten = 0;   // from the grid
+  int64_t foodOnGrid = 0;  // at its end
+  int64_t foodHeld = 0;    // by the living at its end: may be less than nothing
+};
+
+// One column of the rounds table after the run's own: its name, what it
+// holds, and where its value comes from.
+struct RoundsColumn {
+  std::string name;
+  ColumnType type;
+  std::function<int64_t(const RoundFacts&)> value;
+};
+
+// The rounds table's columns after the run's own, in order: one CSV row per
+// run, generation and round. Whole numbers only.
+const std::vector<RoundsColumn>& roundsColumns();
+
 extern const std::string ROUNDS_HEADER;  // without its newline
 
+// Adds the rows of one run to `rows`, one per round as it ends.
 class RoundsTable final : public RunObserver {
  public:
   RoundsTable(RunLabel label, RowSpool& rows) : label_(label), rows_(rows) {}
@@ -36,8 +62,7 @@ class RoundsTable final : public RunObserver {
   int32_t foodValue_ = 0;
   int64_t aliveBefore_ = 0;
   int64_t foodCellsBefore_ = 0;
-  std::array<int64_t, 3> meetings_{};  // fight, sharing, nothing
-  int64_t foodTaken_ = 0;
+  RoundFacts facts_;
 };
 
 }  // namespace hunters

@@ -1,64 +1,77 @@
 #include "lab/runs_table.h"
 
-#include <array>
-
 #include "lab/census_file.h"
 #include "output/census_columns.h"
-#include "output/strategy_styles.h"
 
 namespace hunters {
 
 namespace {
 
-std::string headerRow() {
-  return runColumnsHeader() +
-         ",generations_run,extinct,extinct_generation,fixation_generation,fixed_strategy,"
-         "share_attacking,share_sharing,share_hoarding";
-}
+std::string countOrNothing(int32_t value, bool given) { return given ? std::to_string(value) : ""; }
 
-// The living of each strategy in a closing census, hoarders with the undecided.
-std::array<int32_t, 3> livingOf(const GenerationStats& stats) {
-  return {stats.attackingAlive, stats.sharingAlive, stats.hoardingAlive};
+std::vector<RunsColumn> makeColumns() {
+  using Type = ColumnType;
+  std::vector<RunsColumn> columns{
+      {"generations_run", Type::Count,
+       [](const RunFacts& f) { return std::to_string(f.generationsRun); }},
+      {"extinct", Type::Flag, [](const RunFacts& f) { return std::string(f.extinct ? "1" : "0"); }},
+      {"extinct_generation", Type::OptionalCount,
+       [](const RunFacts& f) { return countOrNothing(f.generationsRun, f.extinct); }},
+      {"fixation_generation", Type::OptionalCount,
+       [](const RunFacts& f) {
+         return countOrNothing(f.fixationGeneration, f.fixationGeneration != 0);
+       }},
+      {"fixed_strategy", Type::Strategy,
+       [](const RunFacts& f) {
+         return std::string(f.fixedClass ? CENSUS_CLASSES[*f.fixedClass].name : "");
+       }},
+  };
+  for (size_t c = 0; c < std::size(CENSUS_CLASSES); ++c) {
+    columns.push_back(
+        {std::string("share_") + CENSUS_CLASSES[c].name, Type::Share, [c](const RunFacts& f) {
+           const int32_t survivors = f.last.survivors();
+           if (survivors == 0) return std::string();
+           return shortestText(static_cast<double>(f.last.*CENSUS_CLASSES[c].alive) /
+                               static_cast<double>(survivors));
+         }});
+  }
+  return columns;
 }
 
 }  // namespace
 
-const std::string RUNS_HEADER = headerRow();
+const std::vector<RunsColumn>& runsColumns() {
+  static const std::vector<RunsColumn> columns = makeColumns();
+  return columns;
+}
+
+const std::string RUNS_HEADER = headerWith(runColumnsHeader(), runsColumns());
 
 void RunsTable::runStarted(const RunParameters& parameters, uint32_t seed, const World&) {
   runColumns_ = runColumnsText(label_, seed, parameters);
-  fixationGeneration_ = 0;
-  fixedStrategy_.clear();
+  facts_ = {};
 }
 
 void RunsTable::closingCensus(int32_t generation, const GenerationStats& stats) {
-  last_ = stats;
-  if (fixationGeneration_ != 0 ||
+  facts_.last = stats;
+  if (facts_.fixationGeneration != 0 ||
       !oneStrategyHoldsAll(stats.attackingAlive, stats.sharingAlive, stats.hoardingAlive)) {
     return;
   }
-  const std::array<int32_t, 3> living = livingOf(stats);
-  for (size_t s = 0; s < living.size(); ++s) {
-    if (living[s] != stats.survivors()) continue;
-    fixationGeneration_ = generation;
-    fixedStrategy_ = STRATEGY_STYLES[s].name;
+  for (size_t c = 0; c < std::size(CENSUS_CLASSES); ++c) {
+    if (stats.*CENSUS_CLASSES[c].alive != stats.survivors()) continue;
+    facts_.fixationGeneration = generation;
+    facts_.fixedClass = c;
   }
 }
 
 void RunsTable::runEnded(const RunEnd& end) {
+  facts_.generationsRun = end.generationsRun;
+  facts_.extinct = end.extinct;
   std::string row = runColumns_;
-  row += std::to_string(end.generationsRun) + ',' + (end.extinct ? "1," : "0,");
-  row += (end.extinct ? std::to_string(end.generationsRun) : "") + ',';
-  row += (fixationGeneration_ != 0 ? std::to_string(fixationGeneration_) : "") + ',';
-  row += fixedStrategy_;
-  const int32_t survivors = last_.survivors();
-  for (const int32_t living : livingOf(last_)) {
-    row += ',';
-    if (survivors > 0) {
-      row += shortestText(static_cast<double>(living) / static_cast<double>(survivors));
-    }
-  }
-  rows_.append(row + '\n');
+  for (const RunsColumn& column : runsColumns()) row += column.text(facts_) + ',';
+  row.back() = '\n';
+  rows_.append(row);
 }
 
 }  // namespace hunters

@@ -1,24 +1,46 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "lab/census_table.h"
 #include "lab/row_spool.h"
+#include "lab/table_columns.h"
+#include "model/census.h"
 #include "model/run_observer.h"
+#include "output/census_rows.h"
 
 namespace hunters {
 
-// The runs table: one CSV row per run, with its number, repetition, seed and
-// parameters, then how it ended: the generations run; whether it died out
-// (1 or 0) and in which generation (empty when it did not); the first
-// generation whose closing census has every living hunter in one strategy
-// (undecided counted with the hoarders, as the census counts them) and that
-// strategy (empty when none did); and each strategy's share of the living in
-// the last closing census, as a fraction of 1 in the shortest form that reads
-// back as the same double (empty when nobody lived).
+// How a run ended, as the runs table tells it.
+struct RunFacts {
+  int32_t generationsRun = 0;
+  bool extinct = false;  // its last generation left nobody alive
+  // The first generation whose closing census had every living hunter in one
+  // census class, and that class; 0 and none when none did.
+  int32_t fixationGeneration = 0;
+  std::optional<size_t> fixedClass;
+  GenerationStats last;  // the last closing census
+};
+
+// One column of the runs table after the run's own: its name, what it holds,
+// and its text for a run.
+struct RunsColumn {
+  std::string name;
+  ColumnType type;
+  std::function<std::string(const RunFacts&)> text;
+};
+
+// The runs table's columns after the run's own, in order: one CSV row per run.
+// Each census class's share of the living is a fraction of 1 in the shortest
+// form that reads back as the same double, empty when nobody lived.
+const std::vector<RunsColumn>& runsColumns();
+
 extern const std::string RUNS_HEADER;  // without its newline
 
+// Adds the row of one run to `rows` as it ends.
 class RunsTable final : public RunObserver {
  public:
   RunsTable(RunLabel label, RowSpool& rows) : label_(label), rows_(rows) {}
@@ -31,9 +53,7 @@ class RunsTable final : public RunObserver {
   RunLabel label_;
   RowSpool& rows_;
   std::string runColumns_;
-  GenerationStats last_;
-  int32_t fixationGeneration_ = 0;
-  std::string fixedStrategy_;
+  RunFacts facts_;
 };
 
 }  // namespace hunters

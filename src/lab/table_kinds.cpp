@@ -1,45 +1,26 @@
 #include "lab/table_kinds.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <istream>
+#include <span>
 #include <vector>
 
 #include "lab/census_table.h"
 #include "lab/rounds_table.h"
 #include "lab/runs_table.h"
+#include "lab/table_columns.h"
 #include "output/diagnostics.h"
+#include "output/strategy_styles.h"
 
 namespace hunters {
 
 namespace {
 
-constexpr int ROUNDS_FIELDS = RUN_COLUMN_COUNT + 14;
-constexpr int RUNS_FIELDS = RUN_COLUMN_COUNT + 8;
 constexpr int COLUMN_ROUNDS = parameterColumn("rounds");
-
-std::vector<std::string_view> fieldsOf(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (size_t start = 0;;) {
-    const size_t comma = line.find(',', start);
-    fields.push_back(line.substr(start, comma - start));
-    if (comma == std::string_view::npos) return fields;
-    start = comma + 1;
-  }
-}
-
-// A whole number as the tables write it: digits, with a minus sign only where allowed.
-std::optional<int64_t> wholeNumber(std::string_view text, bool signedAllowed = false) {
-  const bool negative = signedAllowed && text.starts_with('-');
-  const std::string_view digits = text.substr(negative ? 1 : 0);
-  if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
-  int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // The run's own columns: run, repetition, seed and the fifteen parameters.
 std::optional<std::vector<int64_t>> runColumnsOf(const std::vector<std::string_view>& fields) {
@@ -71,66 +52,85 @@ struct RowFacts {
   }
 };
 
+// The fields after the run's own, when `fields` holds a row of `columns`
+// whose every value is written as its column's type says.
+template <class Columns>
+std::optional<std::span<const std::string_view>> measuresOf(
+    const std::vector<std::string_view>& fields, const Columns& columns) {
+  if (fields.size() != RUN_COLUMN_COUNT + columns.size() || !runColumnsOf(fields)) {
+    return std::nullopt;
+  }
+  const std::span<const std::string_view> measures(fields.begin() + RUN_COLUMN_COUNT, fields.end());
+  for (size_t c = 0; c < columns.size(); ++c) {
+    if (!holdsValueOf(columns[c].type, measures[c])) return std::nullopt;
+  }
+  return measures;
+}
+
+// Where the rounds table keeps what a reader needs to know where a run ends.
+struct RoundsPlaces {
+  size_t generation;
+  size_t round;
+  std::array<size_t, STRATEGY_STYLES.size()> alive;
+};
+
+const RoundsPlaces& roundsPlaces() {
+  static const RoundsPlaces places = [] {
+    const std::vector<RoundsColumn>& columns = roundsColumns();
+    RoundsPlaces found{columnIndex(columns, "generation"), columnIndex(columns, "round"), {}};
+    for (size_t s = 0; s < STRATEGY_STYLES.size(); ++s) {
+      found.alive[s] = columnIndex(columns, std::string("alive_") + STRATEGY_STYLES[s].name);
+    }
+    return found;
+  }();
+  return places;
+}
+
 std::optional<RowFacts> roundsRow(std::string_view line, RunEnding ending) {
   const std::vector<std::string_view> fields = fieldsOf(line);
-  if (fields.size() != ROUNDS_FIELDS) return std::nullopt;
-  const std::optional<std::vector<int64_t>> run = runColumnsOf(fields);
-  if (!run) return std::nullopt;
-  std::vector<int64_t> measures;
-  for (size_t field = RUN_COLUMN_COUNT; field < fields.size(); ++field) {
-    // The food taken is half of what the loser held, which may be less than nothing.
-    const bool food = field == RUN_COLUMN_COUNT + 10 || field == RUN_COLUMN_COUNT + 13;
-    const std::optional<int64_t> value = wholeNumber(fields[field], food);
-    if (!value) return std::nullopt;
-    measures.push_back(*value);
-  }
-  const int64_t generation = measures[0];
-  const int64_t round = measures[1];
-  const int64_t rounds = (*run)[COLUMN_ROUNDS];
-  const int64_t generations = (*run)[COLUMN_GENERATIONS];
+  const std::optional<std::span<const std::string_view>> measures =
+      measuresOf(fields, roundsColumns());
+  if (!measures) return std::nullopt;
+  const RoundsPlaces& places = roundsPlaces();
+  const auto measure = [&](size_t place) { return *wholeNumber((*measures)[place], true); };
+  const int64_t generation = measure(places.generation);
+  const int64_t round = measure(places.round);
+  const int64_t rounds = *wholeNumber(fields[COLUMN_ROUNDS], true);
+  const int64_t generations = *wholeNumber(fields[COLUMN_GENERATIONS], true);
   if (generation < 1 || round < 1 || round > rounds || generation > generations)
     return std::nullopt;
-  const int64_t living = measures[2] + measures[3] + measures[4] + measures[5];
+  // The census counts the undecided, the last strategy, with the hoarders.
+  std::array<int64_t, std::size(CENSUS_CLASSES)> census{};
+  int64_t living = 0;
+  for (size_t s = 0; s < places.alive.size(); ++s) {
+    const int64_t alive = measure(places.alive[s]);
+    census[std::min(s, census.size() - 1)] += alive;
+    living += alive;
+  }
   RowFacts facts;
-  facts.run = static_cast<uint32_t>((*run)[COLUMN_RUN]);
+  facts.run = static_cast<uint32_t>(*wholeNumber(fields[COLUMN_RUN]));
   facts.place = generation * (rounds + 1) + round;
   facts.first = generation == 1 && round == 1;
-  // The census counts the undecided with the hoarders.
-  const bool fixed = ending == RunEnding::Fixation &&
-                     oneStrategyHoldsAll(measures[2], measures[3], measures[4] + measures[5]);
+  const bool fixed =
+      ending == RunEnding::Fixation && oneStrategyHoldsAll(census[0], census[1], census[2]);
   facts.last = round == rounds && (generation == generations || living == 0 || fixed);
   return facts;
 }
 
-bool isShare(std::string_view text) {
-  if (text.empty()) return true;
-  if (text.front() < '0' || text.front() > '9') return false;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
-         value <= 1.0;
-}
-
 std::optional<RowFacts> runsRow(std::string_view line) {
   const std::vector<std::string_view> fields = fieldsOf(line);
-  if (fields.size() != RUNS_FIELDS) return std::nullopt;
-  const std::optional<std::vector<int64_t>> run = runColumnsOf(fields);
-  if (!run) return std::nullopt;
-  const auto field = [&](int offset) {
-    return fields[static_cast<size_t>(RUN_COLUMN_COUNT + offset)];
-  };
-  const std::optional<int64_t> generationsRun = wholeNumber(field(0));
-  const bool extinct = field(1) == "1";
-  const bool fixed = !field(3).empty();
-  const bool strategy = field(4) == "attacking" || field(4) == "sharing" || field(4) == "hoarding";
-  const bool sound = generationsRun && (extinct || field(1) == "0") &&
-                     (field(2).empty() != extinct) && (!extinct || wholeNumber(field(2))) &&
-                     (!fixed || wholeNumber(field(3))) && (fixed == strategy) &&
-                     (fixed || field(4).empty()) && isShare(field(5)) && isShare(field(6)) &&
-                     isShare(field(7));
-  if (!sound) return std::nullopt;
+  const std::vector<RunsColumn>& columns = runsColumns();
+  const std::optional<std::span<const std::string_view>> measures = measuresOf(fields, columns);
+  if (!measures) return std::nullopt;
+  const auto field = [&](std::string_view name) { return (*measures)[columnIndex(columns, name)]; };
+  // What one column says, another must agree with.
+  const bool extinct = field("extinct") == "1";
+  if (field("extinct_generation").empty() == extinct ||
+      field("fixation_generation").empty() != field("fixed_strategy").empty()) {
+    return std::nullopt;
+  }
   RowFacts facts;
-  facts.run = static_cast<uint32_t>((*run)[COLUMN_RUN]);
+  facts.run = static_cast<uint32_t>(*wholeNumber(fields[COLUMN_RUN]));
   facts.first = true;
   facts.last = true;
   return facts;
