@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "agents/strategy.h"
 #include "core/run_parameters.h"
 #include "model/run_observer.h"
 #include "model/simulation.h"
@@ -16,7 +16,7 @@ namespace hunters {
 struct RoundLiving {
   int32_t generation = 0;
   int32_t round = 0;
-  std::array<int32_t, 4> living{};
+  StrategyCounts living{};
 };
 
 // The first of the fifteen parameters, in the dialogue's order, whose value is
@@ -47,7 +47,7 @@ class ExplorerRun final {
   // The map's rows as the console draws them, each ended by a newline.
   std::string rows() const;
   // The hunters on the map now, by strategy.
-  std::array<int32_t, 4> living() const;
+  StrategyCounts living() const;
   // The living of each round run since the last call, oldest first.
   std::vector<RoundLiving> takeRoundLiving();
   // The census of each generation closed so far.

@@ -44,6 +44,8 @@
 
   let model = null;
   let names = [];
+  let strategies = [];  // the model's, in its order: {name, symbol}
+  let censusClasses = [];  // {name, start, alive}: the positions of its census columns
   const inputs = {};  // name -> {number, slider, row}
   let run = null;
   let runValues = null;  // the values and seed the run was set up with
@@ -203,8 +205,10 @@
 
   // Hands the rounds and generations run since the last call to the charts.
   function collect() {
+    // Each round: its generation, its number, then the living of each strategy.
     const flat = run.takeRoundLiving();
-    for (let i = 0; i < flat.length; i += 6) charts.addRound(flat.slice(i + 2, i + 6));
+    const width = 2 + strategies.length;
+    for (let i = 0; i < flat.length; i += width) charts.addRound(flat.slice(i + 2, i + width));
     for (let g = charts.generations(); g < run.censusCount(); g++) charts.addGeneration(run.census(g));
   }
 
@@ -214,7 +218,7 @@
     rows.pop();
     const counts = run.living();
     const living = {};
-    MapView.STRATEGIES.forEach((s, i) => { living[s.name] = counts[i]; });
+    strategies.forEach((s, i) => { living[s.name] = counts[i]; });
     return { generation: run.generation(), round: run.round(), rows, living, over: run.over() };
   }
 
@@ -226,7 +230,7 @@
         "the census of at most a million generations. hunters-lab runs longer ones.";
     } else if (run !== null && run.over()) {
       const last = run.censusCount() > 0 ? run.census(run.censusCount() - 1) : null;
-      const survivors = last ? last[4] + last[6] + last[8] : 0;
+      const survivors = last ? censusClasses.reduce((sum, c) => sum + last[c.alive], 0) : 0;
       runState.textContent = survivors === 0
         ? "The run is over: nobody survived generation " + run.generation() + "."
         : "The run is over: all " + run.generation() + " generations ran.";
@@ -335,9 +339,9 @@
   function makeCharts(styles) {
     const colourOf = {};
     for (const s of styles) colourOf[s.name] = s.colour;
-    const strategyNames = MapView.STRATEGIES.map((s) => s.name);
-    const living = thinnedColumns(4);
-    const census = thinnedColumns(6);
+    const strategyNames = strategies.map((s) => s.name);
+    const living = thinnedColumns(strategies.length);
+    const census = thinnedColumns(2 * censusClasses.length);
     let dirty = false;
     let lastDraw = 0;
 
@@ -354,7 +358,7 @@
       }))),
     }, living.data(), livingElement);
     const censusSeries = [{ label: "generation" }];
-    for (const name of strategyNames.slice(0, 3)) {
+    for (const { name } of censusClasses) {
       censusSeries.push({ label: name + ", start", stroke: colourOf[name], dash: [5, 4], width: 1.5 });
       censusSeries.push({ label: name + ", alive at the end", stroke: colourOf[name], width: 2 });
     }
@@ -378,10 +382,10 @@
         dirty = true;
       },
       generations: () => census.offered(),
-      // A closed generation's census columns, by their positions in the table:
-      // start_attacking, ... and end_attacking_alive, ...
+      // A closed generation's census columns: of each class, its number at the
+      // start and its living at the end.
       addGeneration(columns) {
-        census.push([0, 1, 2].flatMap((s) => [columns[1 + s], columns[4 + 2 * s]]));
+        census.push(censusClasses.flatMap((c) => [columns[c.start], columns[c.alive]]));
         dirty = true;
       },
       // At most ten times a second while a run plays; at once when stepped.
@@ -478,6 +482,12 @@
   function start(loaded) {
     model = loaded;
     names = model.parameterNames();
+    strategies = model.strategies();
+    censusClasses = model.censusClasses();
+    // The map's script lists the strategies as the run page writes them; here
+    // the model's own list takes their place, so that the map and its labels
+    // follow the model.
+    MapView.STRATEGIES.splice(0, MapView.STRATEGIES.length, ...strategies);
     const styles = model.squareStyles();
     for (const s of styles) document.documentElement.style.setProperty("--" + s.name, s.colour);
     buildControls();
