@@ -121,11 +121,4 @@ constexpr const RunParameter& parameterOf(int32_t RunParameters::*field) {
   return PARAMETER_TABLE.back();
 }
 
-// The range accepted for `field` once the parameters asked before it hold
-// their values in `earlier` (the number of hunters depends on the world size,
-// the food cells on both). Requires: `field` is a member of RunParameters.
-constexpr AcceptedRange acceptedRange(int32_t RunParameters::*field, const RunParameters& earlier) {
-  return parameterOf(field).bounds(earlier);
-}
-
 }  // namespace hunters

@@ -1,6 +1,8 @@
 #include "programs/hunters-explorer/explorer_run.h"
 
-#include "core/parameter_table.h"
+#include <optional>
+
+#include "core/parameter_check.h"
 #include "model/living_count.h"
 #include "output/answers.h"
 #include "output/census_rows.h"
@@ -9,12 +11,9 @@
 namespace hunters {
 
 std::string firstRefusal(const RunParameters& parameters) {
-  for (const RunParameter& parameter : NAMED_PARAMETERS) {
-    if (!parameter.bounds(parameters).contains(parameters.*parameter.field)) {
-      return std::string(parameter.name) + " must be " + boundsInWords(parameter, parameters);
-    }
-  }
-  return {};
+  const std::optional<ParameterRefusal> refusal = firstOutOfBounds(parameters);
+  if (!refusal) return {};
+  return std::string(refusal->parameter->name) + " must be " + refusal->accepted;
 }
 
 ExplorerRun::ExplorerRun(const RunParameters& parameters, uint32_t seed)

@@ -19,9 +19,8 @@ struct RoundLiving {
   StrategyCounts living{};
 };
 
-// The first of the fifteen parameters, in the dialogue's order, whose value is
-// out of bounds, with the values it takes: "hunters must be 1 to 160 with this
-// world"; empty when every value is in bounds.
+// The first value out of its bounds (firstOutOfBounds), as the page says it:
+// "hunters must be 1 to 160 with this world"; empty when every value is in bounds.
 std::string firstRefusal(const RunParameters& parameters);
 
 // One run as the explorer page shows it, taken a round at a time: the map of

@@ -457,8 +457,9 @@
       if (value > 2147483647 || value < -2147483648) {
         return { problem: name + "=" + value + " is past the 32-bit whole numbers the model takes" };
       }
+      // The values before it are in bounds, so this one is the first refused.
       if (value < range.lowest || value > range.highest) {
-        return { problem: name + " must be " + model.boundsInWords(i, chosen) };
+        return { problem: model.refusal(chosen.concat([value])) };
       }
       chosen.push(value);
     }
