@@ -82,4 +82,16 @@ TEST(ParameterCheck, SaysAnyWholeNumberWithItsEnds) {
   EXPECT_EQ(boundsInWords(offset, {}), "a whole number from -2147483648 to 2147483647");
 }
 
+TEST(ParameterCheck, TheRunTheExplorerOpensOnIsInBounds) {
+  RunParameters opening;
+  for (const RunParameter& parameter : NAMED_PARAMETERS) {
+    SCOPED_TRACE(parameter.name);
+    ASSERT_NE(parameter.label, nullptr) << "the page shows a label beside each name";
+    EXPECT_FALSE(std::string(parameter.label).empty());
+    opening.*parameter.field = parameter.pageDefault;
+  }
+  const std::optional<ParameterRefusal> refusal = firstOutOfBounds(opening);
+  EXPECT_FALSE(refusal) << refusal->parameter->name << " " << refusal->accepted;
+}
+
 }  // namespace hunters

@@ -1,5 +1,6 @@
 // The explorer's model as the page sees it, through embind: the parameters'
-// names and bounds, and a run taken a round at a time.
+// names, labels, defaults and bounds, the strategies, and a run taken a round
+// at a time.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -29,11 +30,18 @@ RunParameters parametersFrom(const val& values) {
   return parameters;
 }
 
-val parameterNames() {
-  val names = val::array();
-  for (const RunParameter& parameter : NAMED_PARAMETERS)
-    names.call<void>("push", std::string(parameter.name));
-  return names;
+// The fifteen parameters in the dialogue's order: each one's name, the label
+// the page shows beside it, and its value in the run the page opens on.
+val parameters() {
+  val list = val::array();
+  for (const RunParameter& parameter : NAMED_PARAMETERS) {
+    val entry = val::object();
+    entry.set("name", std::string(parameter.name));
+    entry.set("label", std::string(parameter.label));
+    entry.set("pageDefault", parameter.pageDefault);
+    list.call<void>("push", entry);
+  }
+  return list;
 }
 
 // The values the parameter at `index` takes once the values before it hold.
@@ -162,7 +170,7 @@ class PageRun {
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(hunters_explorer) {
-  emscripten::function("parameterNames", &parameterNames);
+  emscripten::function("parameters", &parameters);
   emscripten::function("bounds", &bounds);
   emscripten::function("boundsInWords", &boundsWords);
   emscripten::function("refusal", &refusal);

@@ -3,22 +3,7 @@
 // other tools the same run: setUp(), step() and state().
 "use strict";
 (function () {
-  // The run the page opens on, by the parameters' names.
-  const DEFAULTS = {
-    width: 40, height: 15, hunters: 350, food_cells: 200, food_value: 5, start_food: 10,
-    consumption: 1, attack_cost: 3, attack_offset: 1, share_offset: 2, hoard_offset: 0,
-    vision: 4, max_power: 30, generations: 30, rounds: 10,
-  };
   const DEFAULT_SEED = 1;
-  const LABELS = {
-    width: "World width", height: "World height", hunters: "Hunters",
-    food_cells: "Food cells each generation", food_value: "Value of a food cell",
-    start_food: "Food a hunter starts with", consumption: "Food eaten each round",
-    attack_cost: "Cost of attacking", attack_offset: "Utility offset of attacking",
-    share_offset: "Utility offset of sharing", hoard_offset: "Utility offset of hoarding",
-    vision: "Vision range", max_power: "Maximum power", generations: "Generations",
-    rounds: "Rounds a generation",
-  };
   // Parameters with a narrow range get a slider beside their number.
   const SLIDERS = new Set(["width", "height", "hunters", "food_cells"]);
   const MAX_SEED = 4294967295;
@@ -44,6 +29,8 @@
 
   let model = null;
   let names = [];
+  let labels = {};  // by name: what the page calls each parameter
+  let defaults = {};  // by name: the run the page opens on
   let strategies = [];  // the model's, in its order: {name, symbol}
   let censusClasses = [];  // {name, start, alive}: the positions of its census columns
   const inputs = {};  // name -> {number, slider, row}
@@ -68,7 +55,7 @@
       const row = document.createElement("div");
       row.className = "parameter";
       const id = "parameter-" + name;
-      row.innerHTML = '<label for="' + id + '">' + LABELS[name] + " <small>" + name + "</small></label>";
+      row.innerHTML = '<label for="' + id + '">' + labels[name] + " <small>" + name + "</small></label>";
       const number = document.createElement("input");
       number.type = "number";
       number.id = id;
@@ -80,7 +67,7 @@
         slider = document.createElement("input");
         slider.type = "range";
         slider.step = "1";
-        slider.setAttribute("aria-label", LABELS[name]);
+        slider.setAttribute("aria-label", labels[name]);
         slider.addEventListener("input", () => {
           number.value = slider.value;
           changed(name);
@@ -453,7 +440,7 @@
       const name = names[i];
       const range = model.bounds(i, chosen);
       const value = name in given ? given[name]
-        : Math.min(range.highest, Math.max(range.lowest, DEFAULTS[name]));
+        : Math.min(range.highest, Math.max(range.lowest, defaults[name]));
       if (value > 2147483647 || value < -2147483648) {
         return { problem: name + "=" + value + " is past the 32-bit whole numbers the model takes" };
       }
@@ -467,10 +454,10 @@
   }
 
   function openFragment(hash) {
-    const link = hash && hash !== "#" ? fromFragment(hash) : { wanted: DEFAULTS, seed: DEFAULT_SEED };
+    const link = hash && hash !== "#" ? fromFragment(hash) : { wanted: defaults, seed: DEFAULT_SEED };
     if (link.problem) {
       say("The link was refused: " + link.problem + ". The explorer opened on its own defaults.");
-      show(DEFAULTS, DEFAULT_SEED);
+      show(defaults, DEFAULT_SEED);
     } else {
       say("");
       show(link.wanted, link.seed);
@@ -482,7 +469,10 @@
 
   function start(loaded) {
     model = loaded;
-    names = model.parameterNames();
+    const parameters = model.parameters();
+    names = parameters.map((p) => p.name);
+    labels = Object.fromEntries(parameters.map((p) => [p.name, p.label]));
+    defaults = Object.fromEntries(parameters.map((p) => [p.name, p.pageDefault]));
     strategies = model.strategies();
     censusClasses = model.censusClasses();
     // The map's script lists the strategies as the run page writes them; here
