@@ -78,16 +78,6 @@ val strategies() {
   return list;
 }
 
-// The position among CENSUS_COLUMNS of the census's figure `field`, read from `source`.
-int32_t censusColumnOf(CensusColumn::Source source, int32_t GenerationStats::*field) {
-  int32_t index = 0;
-  for (const CensusColumn& column : CENSUS_COLUMNS) {
-    if (column.source == source && column.field == field) break;
-    ++index;
-  }
-  return index;
-}
-
 // The classes of the census, in its order: each one's name and the positions,
 // among the census columns, of its number at the start and of its living at the end.
 val censusClasses() {
