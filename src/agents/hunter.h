@@ -4,14 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "agents/strategy.h"
 #include "core/grid.h"
 #include "core/random_source.h"
 
 namespace hunters {
-
-// The strategy a hunter follows: the one whose score is strictly above both
-// others, or Undecided while two or three scores share the top.
-enum class Strategy { Attack, Share, Hoard, Undecided };
 
 // Cell scores of the vision scan, by what the looking hunter sees.
 constexpr int32_t SCORE_FOOD = 5;

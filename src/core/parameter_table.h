@@ -18,10 +18,16 @@ struct AcceptedRange {
 };
 
 // One of the sixteen run parameters: how the dialogue asks for it, the values
-// it accepts, and the name that tables, command lines and pages give it.
+// it accepts, the name that tables, command lines and pages give it, and how
+// the explorer page shows it.
 struct RunParameter {
   // Null for the display delay: it changes how a run is watched, not the run.
   const char* name;
+  // What the explorer page calls it beside its name; null for the delay.
+  const char* label;
+  // Its value in the run that the explorer page opens on: the crowded world,
+  // over more generations.
+  int32_t pageDefault;
   int32_t RunParameters::*field;
   const char* prompt;
   // What the dialogue says of an answer out of bounds, before asking again.
@@ -50,49 +56,59 @@ constexpr AcceptedRange foodCells(const RunParameters& p) {
 
 // The sixteen parameters in dialogue order, the display delay last.
 inline constexpr std::array<RunParameter, 16> PARAMETER_TABLE{{
-    {"width", &RunParameters::worldWidth, "Enter x dimension of world (min 1, max 75): ",
-     "Invalid dimension.", parameter_bounds::worldWidth},
-    {"height", &RunParameters::worldHeight, "Enter y dimension of world (min 1, max 22): ",
-     "Invalid dimension.", parameter_bounds::worldHeight},
+    {"width", "World width", 40, &RunParameters::worldWidth,
+     "Enter x dimension of world (min 1, max 75): ", "Invalid dimension.",
+     parameter_bounds::worldWidth},
+    {"height", "World height", 15, &RunParameters::worldHeight,
+     "Enter y dimension of world (min 1, max 22): ", "Invalid dimension.",
+     parameter_bounds::worldHeight},
     {"hunters",
+     "Hunters",
+     350,
      &RunParameters::hunterCount,
      "Enter the number of hunters you want: ",
      "Invalid number.",
      parameter_bounds::hunters,
      {"width", "height"}},
     {"food_cells",
+     "Food cells each generation",
+     200,
      &RunParameters::foodCellCount,
      "Enter the number of food cells to place each generation: ",
      "Invalid number.",
      parameter_bounds::foodCells,
      {"width", "height", "hunters"}},
-    {"food_value", &RunParameters::foodValue,
+    {"food_value", "Value of a food cell", 5, &RunParameters::foodValue,
      "Enter the value of each food cell: ", "Invalid number.", parameter_bounds::zeroOrMore},
-    {"start_food", &RunParameters::startFood, "Enter amount of food each hunter starts with: ",
-     "Invalid number.", parameter_bounds::zeroOrMore},
-    {"consumption", &RunParameters::consumption,
+    {"start_food", "Food a hunter starts with", 10, &RunParameters::startFood,
+     "Enter amount of food each hunter starts with: ", "Invalid number.",
+     parameter_bounds::zeroOrMore},
+    {"consumption", "Food eaten each round", 1, &RunParameters::consumption,
      "Enter amount of food hunters consume each round: ", "Invalid number.",
      parameter_bounds::zeroOrMore},
-    {"attack_cost", &RunParameters::attackCost, "Enter the material cost of attacking (in food): ",
-     "Invalid number.", parameter_bounds::zeroOrMore},
-    {"attack_offset", &RunParameters::attackOffset,
+    {"attack_cost", "Cost of attacking", 3, &RunParameters::attackCost,
+     "Enter the material cost of attacking (in food): ", "Invalid number.",
+     parameter_bounds::zeroOrMore},
+    {"attack_offset", "Utility offset of attacking", 1, &RunParameters::attackOffset,
      "Enter the utility offset of attacking: ", "Invalid number.", parameter_bounds::anyValue},
-    {"share_offset", &RunParameters::shareOffset,
+    {"share_offset", "Utility offset of sharing", 2, &RunParameters::shareOffset,
      "Enter the utility offset of sharing: ", "Invalid number.", parameter_bounds::anyValue},
-    {"hoard_offset", &RunParameters::hoardOffset,
+    {"hoard_offset", "Utility offset of hoarding", 0, &RunParameters::hoardOffset,
      "Enter the utility offset of hoarding: ", "Invalid number.", parameter_bounds::anyValue},
-    {"vision", &RunParameters::visionRange,
+    {"vision", "Vision range", 4, &RunParameters::visionRange,
      "Enter the vision range of hunters (min 1): ", "Invalid number.", parameter_bounds::oneOrMore},
-    {"max_power", &RunParameters::maxPower, "Enter the maximum power an agent can have (min 0): ",
-     "Invalid number.", parameter_bounds::zeroOrMore},
-    {"generations", &RunParameters::generationCount,
+    {"max_power", "Maximum power", 30, &RunParameters::maxPower,
+     "Enter the maximum power an agent can have (min 0): ", "Invalid number.",
+     parameter_bounds::zeroOrMore},
+    {"generations", "Generations", 30, &RunParameters::generationCount,
      "Enter the number of generations to run (min 1): ", "Invalid number.",
      parameter_bounds::oneOrMore},
-    {"rounds", &RunParameters::roundCount,
+    {"rounds", "Rounds a generation", 10, &RunParameters::roundCount,
      "Enter the number of rounds in each generation (min 1): ", "Invalid number.",
      parameter_bounds::oneOrMore},
-    {nullptr, &RunParameters::sleepDelay, "Enter sleep delay (in milliseconds, min 0): ",
-     "Invalid number.", parameter_bounds::zeroOrMore},
+    {nullptr, nullptr, 0, &RunParameters::sleepDelay,
+     "Enter sleep delay (in milliseconds, min 0): ", "Invalid number.",
+     parameter_bounds::zeroOrMore},
 }};
 
 // The fifteen parameters that make a run, with their names: all but the delay.
@@ -119,13 +135,6 @@ constexpr const RunParameter& parameterOf(int32_t RunParameters::*field) {
     if (parameter.field == field) return parameter;
   }
   return PARAMETER_TABLE.back();
-}
-
-// The range accepted for `field` once the parameters asked before it hold
-// their values in `earlier` (the number of hunters depends on the world size,
-// the food cells on both). Requires: `field` is a member of RunParameters.
-constexpr AcceptedRange acceptedRange(int32_t RunParameters::*field, const RunParameters& earlier) {
-  return parameterOf(field).bounds(earlier);
 }
 
 }  // namespace hunters

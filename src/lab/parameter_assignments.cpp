@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/parameter_check.h"
 #include "output/diagnostics.h"
 
 namespace hunters {
@@ -113,14 +114,11 @@ std::pair<const RunParameter*, int32_t> parseAssignment(std::string_view text) {
 }
 
 std::string checkParameters(const RunParameters& parameters) {
-  for (const RunParameter& parameter : NAMED_PARAMETERS) {
-    const int32_t value = parameters.*parameter.field;
-    const AcceptedRange range = parameter.bounds(parameters);
-    if (range.contains(value)) continue;
-    return std::string(parameter.name) + "=" + std::to_string(value) + " is out of range (" +
-           rangeText(range) + boundContext(parameter, parameters) + ")";
-  }
-  return "";
+  const std::optional<ParameterRefusal> refusal = firstOutOfBounds(parameters);
+  if (!refusal) return "";
+  const RunParameter& parameter = *refusal->parameter;
+  return std::string(parameter.name) + "=" + std::to_string(refusal->value) + " is out of range (" +
+         rangeText(refusal->range) + boundContext(parameter, parameters) + ")";
 }
 
 }  // namespace hunters

@@ -26,10 +26,9 @@ std::optional<int32_t> parseInteger(std::string_view text);
 // unknown or the value not an integer.
 std::pair<const RunParameter*, int32_t> parseAssignment(std::string_view text);
 
-// Checks every parameter against the dialogue's bounds, in dialogue order, so
-// that dependent bounds use the values before them. Returns an empty string
-// when all hold, otherwise what is wrong, as "hunters=500 is out of range
-// (1 to 200, with width=20 height=10)".
+// Checks every parameter against the dialogue's bounds (firstOutOfBounds).
+// Returns an empty string when all hold, otherwise what is wrong, as
+// "hunters=500 is out of range (1 to 200, with width=20 height=10)".
 std::string checkParameters(const RunParameters& parameters);
 
 }  // namespace hunters

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/parameter_check.h"
 #include "core/parameter_table.h"
 
 namespace hunters {
@@ -44,23 +45,6 @@ std::string answersText(const RunParameters& parameters, char separator) {
     text += separator;
   }
   return text;
-}
-
-std::string boundsInWords(const RunParameter& parameter, const RunParameters& earlier) {
-  const AcceptedRange bounds = parameter.bounds(earlier);
-  const std::string lowest = std::to_string(bounds.lowest);
-  std::string words;
-  if (bounds.lowest == parameter_bounds::LOWEST) {
-    words = "a whole number from " + lowest + " to " + std::to_string(bounds.highest);
-  } else if (bounds.highest == parameter_bounds::HIGHEST) {
-    words = lowest + " or more";
-  } else if (bounds.lowest == bounds.highest) {
-    words = "only " + lowest;
-  } else {
-    words = lowest + " to " + std::to_string(bounds.highest);
-  }
-  // Bounds that earlier answers set are this world's, not the program's.
-  return parameter.boundedBy[0] != nullptr ? words + " with this world" : words;
 }
 
 Answers readAnswers(std::istream& in, std::ostream& prompts, bool explainBounds) {

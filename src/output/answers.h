@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "core/parameter_check.h"
 #include "core/parameter_table.h"
 #include "core/run_parameters.h"
 
@@ -27,9 +28,5 @@ Answers readAnswers(std::istream& in, std::ostream& prompts, bool explainBounds 
 // The sixteen answers that give `parameters`, in the dialogue's order, each
 // followed by `separator`: an answers file with '\n'.
 std::string answersText(const RunParameters& parameters, char separator);
-
-// The values a prompt takes, given the answers before it, in words:
-// "1 to 75", "0 or more", "1 to 450 with this world".
-std::string boundsInWords(const RunParameter& parameter, const RunParameters& earlier);
 
 }  // namespace hunters

@@ -55,6 +55,33 @@ constexpr int censusColumnIndex(std::string_view name) {
   return index;
 }
 
+// The position among CENSUS_COLUMNS of the figure `field` of the census
+// `source`; their count when no column holds it.
+constexpr int censusColumnOf(CensusColumn::Source source, int32_t GenerationStats::*field) {
+  int index = 0;
+  for (const CensusColumn& column : CENSUS_COLUMNS) {
+    if (column.source == source && column.field == field) break;
+    ++index;
+  }
+  return index;
+}
+
+// Every census class has its columns: its number at the start, its living and
+// dead at the end, and their average power.
+static_assert([] {
+  constexpr int NONE = static_cast<int>(CENSUS_COLUMNS.size());
+  using Source = CensusColumn::Source;
+  for (const CensusClassFields& fields : CENSUS_CLASSES) {
+    if (censusColumnOf(Source::Opening, fields.count) == NONE ||
+        censusColumnOf(Source::Closing, fields.alive) == NONE ||
+        censusColumnOf(Source::Closing, fields.dead) == NONE ||
+        censusColumnOf(Source::Closing, fields.averagePower) == NONE) {
+      return false;
+    }
+  }
+  return true;
+}());
+
 // The column's value for one generation: integers in decimal, the survival
 // rate in the shortest form that reads back as the same double.
 std::string censusValueText(const CensusColumn& column, const GenerationCensus& census);

@@ -9,7 +9,7 @@ void writeOpeningCensus(std::ostream& genStream, int32_t generation, const Gener
   writeLine(genStream, "Stategies at beginning");
   writeLine(genStream, "----------------------");
   for (const CensusClassFields& fields : CENSUS_CLASSES) {
-    (Line() << "Number of Agents " << fields.name << ": " << stats.*fields.count)
+    (Line() << "Number of Agents " << fields.name() << ": " << stats.*fields.count)
         .writeTo(genStream);
   }
   writeLine(genStream, "");
@@ -19,7 +19,7 @@ void writeClosingCensus(std::ostream& genStream, const GenerationStats& stats) {
   writeLine(genStream, "Stategies at end");
   writeLine(genStream, "----------------------");
   for (const CensusClassFields& fields : CENSUS_CLASSES) {
-    (Line() << "Number of Agents " << fields.name << ": "
+    (Line() << "Number of Agents " << fields.name() << ": "
             << stats.*fields.alive + stats.*fields.dead << " (Alive: " << stats.*fields.alive
             << ", Dead: " << stats.*fields.dead
             << ") (Average Power: " << stats.*fields.averagePower << ')')

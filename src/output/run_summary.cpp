@@ -30,7 +30,7 @@ std::string finalShares(const RunSummary& summary) {
   for (const CensusClassFields& fields : CENSUS_CLASSES) {
     // The closing census counts each class as its living and its dead.
     const int32_t count = summary.finalCensus.*fields.alive + summary.finalCensus.*fields.dead;
-    const std::string name = fields.name;
+    const std::string name = fields.name();
     text << "  " << name << std::string(11 - name.size(), ' ') << std::setw(5)
          << 100.0 * count / summary.hunterCount << "%  (" << count << ", "
          << summary.finalCensus.*fields.alive << " alive)\n";

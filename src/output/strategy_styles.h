@@ -6,6 +6,7 @@
 #include <span>
 
 #include "agents/hunter.h"
+#include "agents/strategy.h"
 #include "core/grid.h"
 
 namespace hunters {
@@ -22,15 +23,36 @@ struct SquareStyle {
   const char* terminalColour;  // the escape code that sets it
 };
 
-// The hunters' styles, in the order of Strategy: an Undecided hunter shows N,
-// in the terminal's own colour.
-inline constexpr std::array<SquareStyle, 4> STRATEGY_STYLES{{
-    {"attacking", 'A', "#d64541", "\x1b[1;31m"},
-    {"sharing", 'S', "#1e88e5", "\x1b[1;34m"},
-    {"hoarding", 'H', "#b4329a", "\x1b[1;35m"},
-    {"undecided", 'N', "#8c8c8c", "\x1b[1m"},
+// The colours of each strategy, in the order of STRATEGIES: an Undecided
+// hunter shows in the terminal's own colour.
+struct StrategyColours {
+  Strategy strategy;
+  const char* colour;
+  const char* terminalColour;
+};
+inline constexpr std::array<StrategyColours, STRATEGIES.size()> STRATEGY_COLOURS{{
+    {Strategy::Attack, "#d64541", "\x1b[1;31m"},
+    {Strategy::Share, "#1e88e5", "\x1b[1;34m"},
+    {Strategy::Hoard, "#b4329a", "\x1b[1;35m"},
+    {Strategy::Undecided, "#8c8c8c", "\x1b[1m"},
 }};
-static_assert(static_cast<size_t>(Strategy::Undecided) == STRATEGY_STYLES.size() - 1);
+
+// The hunters' styles, in the order of Strategy: the model's names and
+// letters with their colours.
+inline constexpr std::array<SquareStyle, STRATEGIES.size()> STRATEGY_STYLES = [] {
+  std::array<SquareStyle, STRATEGIES.size()> styles{};
+  for (size_t s = 0; s < STRATEGIES.size(); ++s) {
+    const StrategyColours& colours = STRATEGY_COLOURS[s];
+    styles[s] = {STRATEGIES[s].name, STRATEGIES[s].letter, colours.colour, colours.terminalColour};
+  }
+  return styles;
+}();
+static_assert([] {
+  for (size_t s = 0; s < STRATEGIES.size(); ++s) {
+    if (STRATEGY_COLOURS[s].strategy != STRATEGIES[s].strategy) return false;
+  }
+  return true;
+}());
 
 inline constexpr SquareStyle FOOD_STYLE{"food", '+', "#3f9a3a", "\x1b[32m"};
 
@@ -38,7 +60,7 @@ inline constexpr SquareStyle FOOD_STYLE{"food", '+', "#3f9a3a", "\x1b[32m"};
 inline const SquareStyle* styleOfCell(int32_t cell, std::span<const Hunter> hunters) {
   if (cell == CELL_EMPTY) return nullptr;
   if (cell == CELL_FOOD) return &FOOD_STYLE;
-  return &STRATEGY_STYLES[static_cast<size_t>(hunters[cell].strategy())];
+  return &STRATEGY_STYLES[strategyIndex(hunters[cell].strategy())];
 }
 
 // The character that shows cell value `cell` on a map: blank, food, or the

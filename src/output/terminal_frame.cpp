@@ -82,8 +82,8 @@ std::string livingByStrategy(const LivingCounts& living, const TerminalLook& loo
   return text;
 }
 
-StatusLines roundStatusWithTotal(const RoundStatus& status, int32_t total,
-                                 const TerminalLook& look, int32_t columns) {
+StatusLines roundStatusWithTotal(const RoundStatus& status, int32_t total, const TerminalLook& look,
+                                 int32_t columns) {
   const std::string generation = std::to_string(status.generation);
   const std::string generations = std::to_string(status.generationCount);
   const std::string round = std::to_string(status.round);
@@ -99,14 +99,6 @@ StatusLines roundStatusWithTotal(const RoundStatus& status, int32_t total,
 }
 
 }  // namespace
-
-LivingCounts countLiving(std::span<const Hunter> hunters) {
-  LivingCounts counts;
-  for (const Hunter& hunter : hunters) {
-    if (hunter.isAlive()) ++counts.byStrategy[static_cast<size_t>(hunter.strategy())];
-  }
-  return counts;
-}
 
 StatusLines emptyWorldStatus(const RunParameters& parameters, uint32_t seed, int32_t columns) {
   const std::string before =
@@ -183,8 +175,8 @@ std::string wrapWords(std::string_view text, int32_t columns) {
   size_t at = 0;
   while (at < text.size()) {
     const size_t space = text.find(' ', at);
-    std::string word(text.substr(at, space == std::string_view::npos ? std::string_view::npos
-                                                                      : space - at));
+    std::string word(
+        text.substr(at, space == std::string_view::npos ? std::string_view::npos : space - at));
     at = space == std::string_view::npos ? text.size() : space + 1;
     if (word.empty()) continue;
     if (!line.empty() && visibleWidth(line) + 1 + visibleWidth(word) > columns) endLine();

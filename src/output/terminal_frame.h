@@ -3,13 +3,12 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "agents/hunter.h"
 #include "core/run_parameters.h"
+#include "model/living_count.h"
 #include "model/world.h"
 #include "os/terminal.h"
 
@@ -18,14 +17,6 @@ namespace hunters {
 // What a frame on the terminal is made of: the map in a frame, with colour,
 // and a status line under it. Everything here only builds text; the view
 // decides when it goes out.
-
-// Living hunters by strategy, indexed by Strategy: attacking, sharing,
-// hoarding, undecided (the N of the map).
-struct LivingCounts {
-  std::array<int32_t, 4> byStrategy{};
-  int32_t total() const { return byStrategy[0] + byStrategy[1] + byStrategy[2] + byStrategy[3]; }
-};
-LivingCounts countLiving(std::span<const Hunter> hunters);
 
 // The status under the map, in two lines: where the run stands, then who is
 // alive, so that it fits 80 columns however long the run. In a narrower

@@ -34,16 +34,12 @@ void TerminalView::runStarted(const RunParameters& parameters, uint32_t seed, co
 void TerminalView::roundEnded(int32_t generation, int32_t round, const World& world) {
   // The rest of a generation in which everybody died shows nothing new.
   if (extinctionRound_ != 0) return;
-  const RoundStatus status{generation,
-                           parameters_.generationCount,
-                           round,
-                           parameters_.roundCount,
-                           countLiving(world.hunters),
-                           seed_};
+  const RoundStatus status{
+      generation, parameters_.generationCount, round, parameters_.roundCount, countLiving(world),
+      seed_};
   if (status.living.total() == 0) extinctionRound_ = round;
-  showFrame(framedMap(world, look_), [status, look = look_](int32_t columns) {
-    return roundStatus(status, look, columns);
-  });
+  showFrame(framedMap(world, look_),
+            [status, look = look_](int32_t columns) { return roundStatus(status, look, columns); });
 }
 
 void TerminalView::holdForUser(std::string_view question, const std::function<void()>& wait) {
@@ -58,15 +54,15 @@ void TerminalView::showSummary(std::vector<OutputFiles::Outcome> files) {
   // Echoed answers work in a POSIX shell, in cmd and in PowerShell alike.
   std::string answers = answersText(parameters_, ' ');
   answers.pop_back();
-  RunSummary summary{end_,
-                     parameters_.generationCount,
-                     extinctionRound_,
-                     finalCensus_,
-                     parameters_.hunterCount,
-                     seed_,
-                     "echo " + answers + " | " + shellWord(program_) + " --seed " +
-                         std::to_string(seed_),
-                     std::move(files)};
+  RunSummary summary{
+      end_,
+      parameters_.generationCount,
+      extinctionRound_,
+      finalCensus_,
+      parameters_.hunterCount,
+      seed_,
+      "echo " + answers + " | " + shellWord(program_) + " --seed " + std::to_string(seed_),
+      std::move(files)};
   showCursor();
   out_ << '\n' << summaryText(summary) << std::flush;
 }

@@ -21,16 +21,17 @@ constexpr int CHART_WIDTH = 560;
 constexpr int CHART_HEIGHT = 240;
 constexpr const char* OVERALL_COLOUR = "#404040";
 
-// The columns of the data block that every chart reads, one row per generation.
-enum DataColumn {
-  GENERATION = 1,
-  START_SHARE = 2,     // + class: attacking, sharing, hoarding
-  END_SHARE = 5,       // + class
-  CLASS_SURVIVAL = 8,  // + class; NaN for a class without hunters
-  SURVIVAL = 11,
-  CLASS_POWER = 12,  // + class
-  POWER = 15,
-};
+// The columns of the data block that every chart reads, one row per
+// generation; a census class adds one to each run of columns "+ class".
+constexpr int CLASSES = static_cast<int>(CENSUS_CLASSES.size());
+constexpr int GENERATION = 1;
+constexpr int START_SHARE = GENERATION + 1;       // + class
+constexpr int END_SHARE = START_SHARE + CLASSES;  // + class
+// + class; NaN for a class without hunters
+constexpr int CLASS_SURVIVAL = END_SHARE + CLASSES;
+constexpr int SURVIVAL = CLASS_SURVIVAL + CLASSES;
+constexpr int CLASS_POWER = SURVIVAL + 1;  // + class
+constexpr int POWER = CLASS_POWER + CLASSES;
 
 // One line of a chart.
 struct Series {
@@ -52,8 +53,8 @@ struct ChartDefinition {
 
 std::vector<Series> perClass(int firstColumn, bool dashed, bool titled) {
   std::vector<Series> series;
-  for (size_t c = 0; c < 3; ++c) {
-    const SquareStyle& style = STRATEGY_STYLES[c];
+  for (size_t c = 0; c < CENSUS_CLASSES.size(); ++c) {
+    const SquareStyle& style = STRATEGY_STYLES[strategyIndex(CENSUS_CLASSES[c].strategy)];
     series.push_back({firstColumn + static_cast<int>(c), style.colour,
                       titled ? style.name : nullptr, dashed, false});
   }
@@ -127,9 +128,9 @@ double yTop(const ChartDefinition& chart, const RunRecord& record) {
 
 // One series of `plot`: the data's column, or nothing (a key entry alone) for column 0.
 std::string seriesCommand(const Series& s) {
-  std::string command = s.column == 0 ? "NaN with lines" : "$census using 1:" +
-                                                              std::to_string(s.column) +
-                                                              " with linespoints pt 7 ps 0.45";
+  std::string command = s.column == 0 ? "NaN with lines"
+                                      : "$census using 1:" + std::to_string(s.column) +
+                                            " with linespoints pt 7 ps 0.45";
   command += " lw ";
   command += s.bold ? "2.5" : "1.5";
   command += s.dashed ? " dt 2" : " dt 1";

@@ -1,8 +1,8 @@
 #include "page/run_data.h"
 
+#include "agents/strategy.h"
 #include "core/parameter_table.h"
 #include "output/census_columns.h"
-#include "output/strategy_styles.h"
 #include "page/json_text.h"
 
 namespace hunters {
@@ -33,8 +33,8 @@ void appendFrame(std::string& out, const RunRecord& record, const Frame& frame) 
   out += std::to_string(frame.round);
   appendKey(out, "living");
   out += '{';
-  for (size_t s = 0; s < STRATEGY_STYLES.size(); ++s) {
-    appendKey(out, STRATEGY_STYLES[s].name, s == 0);
+  for (size_t s = 0; s < STRATEGIES.size(); ++s) {
+    appendKey(out, STRATEGIES[s].name, s == 0);
     out += std::to_string(frame.living[s]);
   }
   out += '}';

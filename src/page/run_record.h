@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "agents/strategy.h"
 #include "core/run_parameters.h"
 #include "model/census.h"
 #include "model/run_observer.h"
@@ -20,8 +20,8 @@ struct Frame {
   int32_t round = 0;
   // The map's characters, row after row, without newlines: width × height of them.
   std::string symbols;
-  // The hunters standing on the map, by Strategy (Attack, Share, Hoard, Undecided).
-  std::array<int32_t, 4> living{};
+  // The hunters standing on the map, by Strategy.
+  StrategyCounts living{};
 };
 
 // Everything a report shows of one run: what was asked, every map, every census.

@@ -1,5 +1,6 @@
 #include "page/run_recorder.h"
 
+#include "model/living_count.h"
 #include "output/console_map.h"
 
 namespace hunters {
@@ -26,12 +27,11 @@ void RunRecorder::closingCensus(int32_t generation, const GenerationStats& stats
 }
 
 void RunRecorder::addFrame(int32_t generation, int32_t round, const World& world) {
-  Frame frame{generation, round, std::string(static_cast<size_t>(world.grid.size()), ' '), {}};
+  Frame frame{generation, round, std::string(static_cast<size_t>(world.grid.size()), ' '),
+              countLiving(world).byStrategy};
   // The grid is row-major like the console's drawing, so the symbols follow cell order.
   for (int32_t cell = 0; cell < world.grid.size(); ++cell) {
-    const int32_t value = world.grid[cell];
-    frame.symbols[static_cast<size_t>(cell)] = mapSymbol(value, world.hunters);
-    if (value >= 0) ++frame.living[static_cast<size_t>(world.hunters[value].strategy())];
+    frame.symbols[static_cast<size_t>(cell)] = mapSymbol(world.grid[cell], world.hunters);
   }
   record_.frames.push_back(std::move(frame));
 }

@@ -56,6 +56,32 @@ TEST(CensusColumns, NamesAndReadsEveryColumnOfTheCensusTable) {
   EXPECT_EQ(row(census, false), "7,11,12,13,21,22,23,24,25,26,31,-32,33,34,62.5");
 }
 
+TEST(CensusColumns, FindsTheColumnsOfEachCensusClass) {
+  using Source = CensusColumn::Source;
+  struct Case {
+    const char* name;
+    int start;
+    int alive;
+    int dead;
+    int averagePower;
+  };
+  const Case cases[]{
+      {"attacking", 1, 4, 5, 10}, {"sharing", 2, 6, 7, 11}, {"hoarding", 3, 8, 9, 12}};
+  ASSERT_EQ(CENSUS_CLASSES.size(), std::size(cases));
+  for (size_t c = 0; c < std::size(cases); ++c) {
+    const CensusClassFields& fields = CENSUS_CLASSES[c];
+    SCOPED_TRACE(cases[c].name);
+    EXPECT_EQ(std::string(fields.name()), cases[c].name);
+    EXPECT_EQ(censusColumnOf(Source::Opening, fields.count), cases[c].start);
+    EXPECT_EQ(censusColumnOf(Source::Closing, fields.alive), cases[c].alive);
+    EXPECT_EQ(censusColumnOf(Source::Closing, fields.dead), cases[c].dead);
+    EXPECT_EQ(censusColumnOf(Source::Closing, fields.averagePower), cases[c].averagePower);
+  }
+  EXPECT_EQ(censusColumnOf(Source::Opening, &GenerationStats::attackingAlive),
+            static_cast<int>(CENSUS_COLUMNS.size()))
+      << "the opening census's living are in no column";
+}
+
 TEST(CensusColumns, WritesTheSurvivalRateInItsShortestExactForm) {
   // The expected texts are what any shortest round-trip printer gives, Python's repr() for one.
   struct Case {

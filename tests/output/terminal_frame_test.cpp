@@ -52,7 +52,7 @@ TEST(TerminalFrame, ColoursEachStrategyAndFoodSettingAColourOnlyWhereItChanges) 
 }
 
 TEST(TerminalFrame, CountsTheLivingByStrategyWithUndecidedApart) {
-  const LivingCounts living = countLiving(smallWorld().hunters);
+  const LivingCounts living = countLiving(smallWorld());
   EXPECT_EQ(living.byStrategy, (std::array<int32_t, 4>{1, 1, 1, 1}));
   EXPECT_EQ(living.total(), 4) << "the dead attacker is not counted";
 }

@@ -1,11 +1,13 @@
 // The explorer's model as the page sees it, through embind: the parameters'
-// names and bounds, and a run taken a round at a time.
+// names, labels, defaults and bounds, the strategies, and a run taken a round
+// at a time.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <string>
 #include <vector>
 
+#include "agents/strategy.h"
 #include "core/parameter_table.h"
 #include "output/answers.h"
 #include "output/census_columns.h"
@@ -28,11 +30,18 @@ RunParameters parametersFrom(const val& values) {
   return parameters;
 }
 
-val parameterNames() {
-  val names = val::array();
-  for (const RunParameter& parameter : NAMED_PARAMETERS)
-    names.call<void>("push", std::string(parameter.name));
-  return names;
+// The fifteen parameters in the dialogue's order: each one's name, the label
+// the page shows beside it, and its value in the run the page opens on.
+val parameters() {
+  val list = val::array();
+  for (const RunParameter& parameter : NAMED_PARAMETERS) {
+    val entry = val::object();
+    entry.set("name", std::string(parameter.name));
+    entry.set("label", std::string(parameter.label));
+    entry.set("pageDefault", parameter.pageDefault);
+    list.call<void>("push", entry);
+  }
+  return list;
 }
 
 // The values the parameter at `index` takes once the values before it hold.
@@ -55,6 +64,32 @@ val censusColumns() {
   for (const CensusColumn& column : CENSUS_COLUMNS)
     names.call<void>("push", std::string(column.name));
   return names;
+}
+
+// The strategies in the order of Strategy, by name and map letter.
+val strategies() {
+  val list = val::array();
+  for (const StrategyRow& row : STRATEGIES) {
+    val entry = val::object();
+    entry.set("name", std::string(row.name));
+    entry.set("symbol", std::string(1, row.letter));
+    list.call<void>("push", entry);
+  }
+  return list;
+}
+
+// The classes of the census, in its order: each one's name and the positions,
+// among the census columns, of its number at the start and of its living at the end.
+val censusClasses() {
+  val list = val::array();
+  for (const CensusClassFields& fields : CENSUS_CLASSES) {
+    val entry = val::object();
+    entry.set("name", std::string(fields.name()));
+    entry.set("start", censusColumnOf(CensusColumn::Source::Opening, fields.count));
+    entry.set("alive", censusColumnOf(CensusColumn::Source::Closing, fields.alive));
+    list.call<void>("push", entry);
+  }
+  return list;
 }
 
 // How the map shows each kind of square: the strategies', then the food's.
@@ -86,14 +121,17 @@ class PageRun {
   val living() const { return countsOf(run_.living()); }
 
   // The living of the rounds run since the last call: generation, round and
-  // the four counts, six numbers a round.
+  // the count of each strategy, one after another.
   val takeRoundLiving() {
-    val flat = val::array();
+    std::vector<int32_t> flat;
     for (const RoundLiving& record : run_.takeRoundLiving()) {
-      flat.call<void>("push", record.generation, record.round, record.living[0], record.living[1],
-                      record.living[2], record.living[3]);
+      flat.push_back(record.generation);
+      flat.push_back(record.round);
+      flat.insert(flat.end(), record.living.begin(), record.living.end());
     }
-    return flat;
+    // Copied into an array of JavaScript's own: a view of the module's memory
+    // lasts only until that memory grows.
+    return val::global("Int32Array").new_(emscripten::typed_memory_view(flat.size(), flat.data()));
   }
 
   int32_t censusCount() const { return static_cast<int32_t>(run_.censuses().size()); }
@@ -110,7 +148,7 @@ class PageRun {
   std::string answers() const { return run_.answers(); }
 
  private:
-  static val countsOf(const std::array<int32_t, 4>& counts) {
+  static val countsOf(const StrategyCounts& counts) {
     val array = val::array();
     for (int32_t count : counts) array.call<void>("push", count);
     return array;
@@ -122,11 +160,13 @@ class PageRun {
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(hunters_explorer) {
-  emscripten::function("parameterNames", &parameterNames);
+  emscripten::function("parameters", &parameters);
   emscripten::function("bounds", &bounds);
   emscripten::function("boundsInWords", &boundsWords);
   emscripten::function("refusal", &refusal);
   emscripten::function("censusColumns", &censusColumns);
+  emscripten::function("strategies", &strategies);
+  emscripten::function("censusClasses", &censusClasses);
   emscripten::function("squareStyles", &squareStyles);
   emscripten::class_<PageRun>("Run")
       .constructor<const val&, uint32_t>()

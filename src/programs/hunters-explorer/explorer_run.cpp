@@ -1,31 +1,19 @@
 #include "programs/hunters-explorer/explorer_run.h"
 
-#include "core/parameter_table.h"
+#include <optional>
+
+#include "core/parameter_check.h"
+#include "model/living_count.h"
 #include "output/answers.h"
 #include "output/census_rows.h"
 #include "output/strategy_styles.h"
 
 namespace hunters {
 
-namespace {
-
-std::array<int32_t, 4> livingOn(const World& world) {
-  std::array<int32_t, 4> living{};
-  for (int32_t cell : world.grid) {
-    if (cell >= 0) ++living[static_cast<size_t>(world.hunters[cell].strategy())];
-  }
-  return living;
-}
-
-}  // namespace
-
 std::string firstRefusal(const RunParameters& parameters) {
-  for (const RunParameter& parameter : NAMED_PARAMETERS) {
-    if (!parameter.bounds(parameters).contains(parameters.*parameter.field)) {
-      return std::string(parameter.name) + " must be " + boundsInWords(parameter, parameters);
-    }
-  }
-  return {};
+  const std::optional<ParameterRefusal> refusal = firstOutOfBounds(parameters);
+  if (!refusal) return {};
+  return std::string(refusal->parameter->name) + " must be " + refusal->accepted;
 }
 
 ExplorerRun::ExplorerRun(const RunParameters& parameters, uint32_t seed)
@@ -51,7 +39,7 @@ std::string ExplorerRun::rows() const {
   return text;
 }
 
-std::array<int32_t, 4> ExplorerRun::living() const { return livingOn(stepper_.world()); }
+StrategyCounts ExplorerRun::living() const { return countLiving(stepper_.world()).byStrategy; }
 
 std::vector<RoundLiving> ExplorerRun::takeRoundLiving() {
   std::vector<RoundLiving> taken;
@@ -83,7 +71,7 @@ void ExplorerRun::Recorder::closingCensus(int32_t generation, const GenerationSt
 }
 
 void ExplorerRun::Recorder::roundEnded(int32_t generation, int32_t round, const World& world) {
-  roundLiving.push_back({generation, round, livingOn(world)});
+  roundLiving.push_back({generation, round, countLiving(world).byStrategy});
 }
 
 }  // namespace hunters

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "agents/strategy.h"
 #include "core/run_parameters.h"
 #include "model/run_observer.h"
 #include "model/simulation.h"
@@ -16,12 +16,11 @@ namespace hunters {
 struct RoundLiving {
   int32_t generation = 0;
   int32_t round = 0;
-  std::array<int32_t, 4> living{};
+  StrategyCounts living{};
 };
 
-// The first of the fifteen parameters, in the dialogue's order, whose value is
-// out of bounds, with the values it takes: "hunters must be 1 to 160 with this
-// world"; empty when every value is in bounds.
+// The first value out of its bounds (firstOutOfBounds), as the page says it:
+// "hunters must be 1 to 160 with this world"; empty when every value is in bounds.
 std::string firstRefusal(const RunParameters& parameters);
 
 // One run as the explorer page shows it, taken a round at a time: the map of
@@ -47,7 +46,7 @@ class ExplorerRun final {
   // The map's rows as the console draws them, each ended by a newline.
   std::string rows() const;
   // The hunters on the map now, by strategy.
-  std::array<int32_t, 4> living() const;
+  StrategyCounts living() const;
   // The living of each round run since the last call, oldest first.
   std::vector<RoundLiving> takeRoundLiving();
   // The census of each generation closed so far.

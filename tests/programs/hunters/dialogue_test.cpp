@@ -63,6 +63,12 @@ std::string answersWith(const std::vector<std::pair<size_t, std::string>>& typed
   return input;
 }
 
+// The range accepted for `field` once the parameters asked before it hold
+// their values in `earlier`.
+AcceptedRange acceptedRange(int32_t RunParameters::*field, const RunParameters& earlier) {
+  return parameterOf(field).bounds(earlier);
+}
+
 }  // namespace
 
 TEST(Dialogue, WritesEveryPromptAndTheSquareCountInOrder) {

@@ -3,22 +3,7 @@
 // other tools the same run: setUp(), step() and state().
 "use strict";
 (function () {
-  // The run the page opens on, by the parameters' names.
-  const DEFAULTS = {
-    width: 40, height: 15, hunters: 350, food_cells: 200, food_value: 5, start_food: 10,
-    consumption: 1, attack_cost: 3, attack_offset: 1, share_offset: 2, hoard_offset: 0,
-    vision: 4, max_power: 30, generations: 30, rounds: 10,
-  };
   const DEFAULT_SEED = 1;
-  const LABELS = {
-    width: "World width", height: "World height", hunters: "Hunters",
-    food_cells: "Food cells each generation", food_value: "Value of a food cell",
-    start_food: "Food a hunter starts with", consumption: "Food eaten each round",
-    attack_cost: "Cost of attacking", attack_offset: "Utility offset of attacking",
-    share_offset: "Utility offset of sharing", hoard_offset: "Utility offset of hoarding",
-    vision: "Vision range", max_power: "Maximum power", generations: "Generations",
-    rounds: "Rounds a generation",
-  };
   // Parameters with a narrow range get a slider beside their number.
   const SLIDERS = new Set(["width", "height", "hunters", "food_cells"]);
   const MAX_SEED = 4294967295;
@@ -44,6 +29,10 @@
 
   let model = null;
   let names = [];
+  let labels = {};  // by name: what the page calls each parameter
+  let defaults = {};  // by name: the run the page opens on
+  let strategies = [];  // the model's, in its order: {name, symbol}
+  let censusClasses = [];  // {name, start, alive}: the positions of its census columns
   const inputs = {};  // name -> {number, slider, row}
   let run = null;
   let runValues = null;  // the values and seed the run was set up with
@@ -66,7 +55,7 @@
       const row = document.createElement("div");
       row.className = "parameter";
       const id = "parameter-" + name;
-      row.innerHTML = '<label for="' + id + '">' + LABELS[name] + " <small>" + name + "</small></label>";
+      row.innerHTML = '<label for="' + id + '">' + labels[name] + " <small>" + name + "</small></label>";
       const number = document.createElement("input");
       number.type = "number";
       number.id = id;
@@ -78,7 +67,7 @@
         slider = document.createElement("input");
         slider.type = "range";
         slider.step = "1";
-        slider.setAttribute("aria-label", LABELS[name]);
+        slider.setAttribute("aria-label", labels[name]);
         slider.addEventListener("input", () => {
           number.value = slider.value;
           changed(name);
@@ -203,8 +192,10 @@
 
   // Hands the rounds and generations run since the last call to the charts.
   function collect() {
+    // Each round: its generation, its number, then the living of each strategy.
     const flat = run.takeRoundLiving();
-    for (let i = 0; i < flat.length; i += 6) charts.addRound(flat.slice(i + 2, i + 6));
+    const width = 2 + strategies.length;
+    for (let i = 0; i < flat.length; i += width) charts.addRound(flat.slice(i + 2, i + width));
     for (let g = charts.generations(); g < run.censusCount(); g++) charts.addGeneration(run.census(g));
   }
 
@@ -214,7 +205,7 @@
     rows.pop();
     const counts = run.living();
     const living = {};
-    MapView.STRATEGIES.forEach((s, i) => { living[s.name] = counts[i]; });
+    strategies.forEach((s, i) => { living[s.name] = counts[i]; });
     return { generation: run.generation(), round: run.round(), rows, living, over: run.over() };
   }
 
@@ -226,7 +217,7 @@
         "the census of at most a million generations. hunters-lab runs longer ones.";
     } else if (run !== null && run.over()) {
       const last = run.censusCount() > 0 ? run.census(run.censusCount() - 1) : null;
-      const survivors = last ? last[4] + last[6] + last[8] : 0;
+      const survivors = last ? censusClasses.reduce((sum, c) => sum + last[c.alive], 0) : 0;
       runState.textContent = survivors === 0
         ? "The run is over: nobody survived generation " + run.generation() + "."
         : "The run is over: all " + run.generation() + " generations ran.";
@@ -335,9 +326,9 @@
   function makeCharts(styles) {
     const colourOf = {};
     for (const s of styles) colourOf[s.name] = s.colour;
-    const strategyNames = MapView.STRATEGIES.map((s) => s.name);
-    const living = thinnedColumns(4);
-    const census = thinnedColumns(6);
+    const strategyNames = strategies.map((s) => s.name);
+    const living = thinnedColumns(strategies.length);
+    const census = thinnedColumns(2 * censusClasses.length);
     let dirty = false;
     let lastDraw = 0;
 
@@ -354,7 +345,7 @@
       }))),
     }, living.data(), livingElement);
     const censusSeries = [{ label: "generation" }];
-    for (const name of strategyNames.slice(0, 3)) {
+    for (const { name } of censusClasses) {
       censusSeries.push({ label: name + ", start", stroke: colourOf[name], dash: [5, 4], width: 1.5 });
       censusSeries.push({ label: name + ", alive at the end", stroke: colourOf[name], width: 2 });
     }
@@ -378,10 +369,10 @@
         dirty = true;
       },
       generations: () => census.offered(),
-      // A closed generation's census columns, by their positions in the table:
-      // start_attacking, ... and end_attacking_alive, ...
+      // A closed generation's census columns: of each class, its number at the
+      // start and its living at the end.
       addGeneration(columns) {
-        census.push([0, 1, 2].flatMap((s) => [columns[1 + s], columns[4 + 2 * s]]));
+        census.push(censusClasses.flatMap((c) => [columns[c.start], columns[c.alive]]));
         dirty = true;
       },
       // At most ten times a second while a run plays; at once when stepped.
@@ -449,12 +440,13 @@
       const name = names[i];
       const range = model.bounds(i, chosen);
       const value = name in given ? given[name]
-        : Math.min(range.highest, Math.max(range.lowest, DEFAULTS[name]));
+        : Math.min(range.highest, Math.max(range.lowest, defaults[name]));
       if (value > 2147483647 || value < -2147483648) {
         return { problem: name + "=" + value + " is past the 32-bit whole numbers the model takes" };
       }
+      // The values before it are in bounds, so this one is the first refused.
       if (value < range.lowest || value > range.highest) {
-        return { problem: name + " must be " + model.boundsInWords(i, chosen) };
+        return { problem: model.refusal(chosen.concat([value])) };
       }
       chosen.push(value);
     }
@@ -462,10 +454,10 @@
   }
 
   function openFragment(hash) {
-    const link = hash && hash !== "#" ? fromFragment(hash) : { wanted: DEFAULTS, seed: DEFAULT_SEED };
+    const link = hash && hash !== "#" ? fromFragment(hash) : { wanted: defaults, seed: DEFAULT_SEED };
     if (link.problem) {
       say("The link was refused: " + link.problem + ". The explorer opened on its own defaults.");
-      show(DEFAULTS, DEFAULT_SEED);
+      show(defaults, DEFAULT_SEED);
     } else {
       say("");
       show(link.wanted, link.seed);
@@ -477,7 +469,16 @@
 
   function start(loaded) {
     model = loaded;
-    names = model.parameterNames();
+    const parameters = model.parameters();
+    names = parameters.map((p) => p.name);
+    labels = Object.fromEntries(parameters.map((p) => [p.name, p.label]));
+    defaults = Object.fromEntries(parameters.map((p) => [p.name, p.pageDefault]));
+    strategies = model.strategies();
+    censusClasses = model.censusClasses();
+    // The map's script lists the strategies as the run page writes them; here
+    // the model's own list takes their place, so that the map and its labels
+    // follow the model.
+    MapView.STRATEGIES.splice(0, MapView.STRATEGIES.length, ...strategies);
     const styles = model.squareStyles();
     for (const s of styles) document.documentElement.style.setProperty("--" + s.name, s.colour);
     buildControls();
