@@ -6,6 +6,7 @@
 #include <fstream>
 #include <istream>
 #include <limits>
+#include <numeric>
 #include <system_error>
 
 #include "lab/census_table.h"
@@ -71,9 +72,15 @@ bool continues(const RunBlock& block, const CensusRow& row, int64_t lastGenerati
 
 }  // namespace
 
-bool oneStrategyHoldsAll(int64_t attacking, int64_t sharing, int64_t hoarding) {
-  const int64_t living = attacking + sharing + hoarding;
-  return living > 0 && (attacking == living || sharing == living || hoarding == living);
+bool oneStrategyHoldsAll(const CensusCounts& living) {
+  const int64_t all = std::accumulate(living.begin(), living.end(), int64_t{0});
+  return all > 0 && std::find(living.begin(), living.end(), all) != living.end();
+}
+
+CensusCounts closingAliveOf(const GenerationStats& stats) {
+  CensusCounts alive{};
+  for (size_t c = 0; c < alive.size(); ++c) alive[c] = stats.*CENSUS_CLASSES[c].alive;
+  return alive;
 }
 
 TableScanEnd scanTable(std::istream& table, const std::function<void(const RunBlock&)>& visit,
@@ -106,11 +113,8 @@ TableScanEnd scanTable(std::istream& table, const std::function<void(const RunBl
     }
     block->length += line.size() + 1;
     lastGeneration = (*row)[COLUMN_GENERATION];
-    block->complete =
-        lastGeneration == (*row)[COLUMN_GENERATIONS] || row->survivors() == 0 ||
-        (ending == RunEnding::Fixation &&
-         oneStrategyHoldsAll((*row)[COLUMN_END_ATTACKING_ALIVE], (*row)[COLUMN_END_SHARING_ALIVE],
-                             (*row)[COLUMN_END_HOARDING_ALIVE]));
+    block->complete = lastGeneration == (*row)[COLUMN_GENERATIONS] || row->survivors() == 0 ||
+                      (ending == RunEnding::Fixation && oneStrategyHoldsAll(row->endAlive()));
     offset += line.size() + 1;
   }
   if (block) visit(*block);

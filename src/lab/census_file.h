@@ -24,6 +24,9 @@ namespace hunters {
 constexpr int COLUMN_RUN = 0;
 constexpr int COLUMN_SEED = 2;
 constexpr int COLUMN_FIRST_PARAMETER = 3;
+
+// A number for each census class, in the order of CENSUS_CLASSES.
+using CensusCounts = std::array<int64_t, CENSUS_CLASS_COUNT>;
 constexpr int RUN_COLUMN_COUNT = COLUMN_FIRST_PARAMETER + static_cast<int>(NAMED_PARAMETERS.size());
 
 constexpr int parameterColumn(std::string_view name) {
@@ -39,9 +42,15 @@ constexpr int COLUMN_END_ATTACKING_ALIVE = censusColumn("end_attacking_alive");
 constexpr int COLUMN_END_SHARING_ALIVE = censusColumn("end_sharing_alive");
 constexpr int COLUMN_END_HOARDING_ALIVE = censusColumn("end_hoarding_alive");
 constexpr int COLUMN_SURVIVAL_RATE = censusColumn("survival_rate");
-// The living at a generation's end, by strategy: attacking, sharing, hoarding.
-constexpr std::array<int, 3> END_ALIVE_COLUMNS{COLUMN_END_ATTACKING_ALIVE, COLUMN_END_SHARING_ALIVE,
-                                               COLUMN_END_HOARDING_ALIVE};
+// The living at a generation's end, by census class.
+constexpr std::array<int, CENSUS_CLASS_COUNT> END_ALIVE_COLUMNS = [] {
+  std::array<int, CENSUS_CLASS_COUNT> columns{};
+  for (size_t c = 0; c < columns.size(); ++c) {
+    columns[c] =
+        RUN_COLUMN_COUNT + censusColumnOf(CensusColumn::Source::Closing, CENSUS_CLASSES[c].alive);
+  }
+  return columns;
+}();
 constexpr int COLUMN_COUNT = RUN_COLUMN_COUNT + static_cast<int>(CENSUS_COLUMNS.size());
 // The survival rate is the last column, the only one that is not a whole number.
 static_assert(COLUMN_SURVIVAL_RATE == COLUMN_COUNT - 1);
@@ -52,9 +61,16 @@ struct CensusRow {
   double survivalRate = 0.0;
 
   int64_t operator[](int column) const { return integers[static_cast<size_t>(column)]; }
+  // The living at the generation's end, by census class.
+  CensusCounts endAlive() const {
+    CensusCounts alive{};
+    for (size_t c = 0; c < alive.size(); ++c) alive[c] = (*this)[END_ALIVE_COLUMNS[c]];
+    return alive;
+  }
   int64_t survivors() const {
-    return (*this)[COLUMN_END_ATTACKING_ALIVE] + (*this)[COLUMN_END_SHARING_ALIVE] +
-           (*this)[COLUMN_END_HOARDING_ALIVE];
+    int64_t living = 0;
+    for (const int column : END_ALIVE_COLUMNS) living += (*this)[column];
+    return living;
   }
 };
 
@@ -87,9 +103,12 @@ struct TableScanEnd {
 // follow one strategy (sweep --stop-at fixation).
 enum class RunEnding { Generations, Fixation };
 
-// True when a closing census's living, undecided counted with the hoarders,
-// all follow one strategy.
-bool oneStrategyHoldsAll(int64_t attacking, int64_t sharing, int64_t hoarding);
+// True when a closing census's living, by census class (undecided counted
+// with the hoarders), all follow one strategy.
+bool oneStrategyHoldsAll(const CensusCounts& living);
+
+// The living of a closing census by census class.
+CensusCounts closingAliveOf(const GenerationStats& stats);
 
 // Calls `visit` with the runs of a table one at a time, in the order they
 // stand in it; memory does not grow with the table.

@@ -1,6 +1,8 @@
 #include "lab/rounds_table.h"
 
-#include <numeric>
+#include <algorithm>
+
+#include "model/living_count.h"
 
 namespace hunters {
 
@@ -16,8 +18,9 @@ std::vector<RoundsColumn> makeColumns() {
       {"generation", Type::Count, [](const RoundFacts& f) { return f.generation; }},
       {"round", Type::Count, [](const RoundFacts& f) { return f.round; }},
   };
-  for (size_t s = 0; s < STRATEGY_STYLES.size(); ++s) {
-    columns.push_back({std::string("alive_") + STRATEGY_STYLES[s].name, Type::Count,
+  for (const StrategyRow& row : STRATEGIES) {
+    const size_t s = strategyIndex(row.strategy);
+    columns.push_back({std::string("alive_") + row.name, Type::Count,
                        [s](const RoundFacts& f) { return f.alive[s]; }});
   }
   columns.push_back({"deaths", Type::Count, [](const RoundFacts& f) { return f.deaths; }});
@@ -36,12 +39,6 @@ std::vector<RoundsColumn> makeColumns() {
   return columns;
 }
 
-int64_t livingOf(const World& world) {
-  int64_t living = 0;
-  for (const Hunter& hunter : world.hunters) living += hunter.isAlive() ? 1 : 0;
-  return living;
-}
-
 }  // namespace
 
 const std::vector<RoundsColumn>& roundsColumns() {
@@ -58,7 +55,7 @@ void RoundsTable::runStarted(const RunParameters& parameters, uint32_t seed, con
 
 // Each stage of the set-up may place hunters or food: the last one seen holds both.
 void RoundsTable::generationSetUp(int32_t, SetUpStage, const World& world) {
-  aliveBefore_ = livingOf(world);
+  aliveBefore_ = countLiving(world).total();
   foodCellsBefore_ = world.grid.foodCount();
 }
 
@@ -75,14 +72,13 @@ void RoundsTable::encounter(const Encounter& encounter) {
 void RoundsTable::roundEnded(int32_t generation, int32_t round, const World& world) {
   facts_.generation = generation;
   facts_.round = round;
-  facts_.alive = {};
+  const LivingCounts counted = countLiving(world);
+  std::copy(counted.byStrategy.begin(), counted.byStrategy.end(), facts_.alive.begin());
   facts_.foodHeld = 0;
   for (const Hunter& hunter : world.hunters) {
-    if (!hunter.isAlive()) continue;
-    ++facts_.alive[static_cast<size_t>(hunter.strategy())];
-    facts_.foodHeld += hunter.getFood();
+    if (hunter.isAlive()) facts_.foodHeld += hunter.getFood();
   }
-  const int64_t living = std::accumulate(facts_.alive.begin(), facts_.alive.end(), int64_t{0});
+  const int64_t living = counted.total();
   const int64_t foodCells = world.grid.foodCount();
   facts_.deaths = aliveBefore_ - living;
   facts_.foodEaten = (foodCellsBefore_ - foodCells) * foodValue_;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "agents/encounters.h"
+#include "agents/strategy.h"
 #include "lab/row_spool.h"
 #include "lab/table_columns.h"
 #include "model/run_observer.h"
 #include "output/census_rows.h"
-#include "output/strategy_styles.h"
 
 namespace hunters {
 
@@ -20,7 +20,7 @@ struct RoundFacts {
   int64_t generation = 0;
   int64_t round = 0;
   // The living by strategy at its end, as the map shows them, undecided apart.
-  std::array<int64_t, STRATEGY_STYLES.size()> alive{};
+  std::array<int64_t, STRATEGIES.size()> alive{};
   int64_t deaths = 0;                                       // hunters that died in it
   std::array<int64_t, ENCOUNTER_OUTCOME_COUNT> meetings{};  // by outcome
   int64_t foodTaken = 0;   // by attacking winners: may be less than nothing

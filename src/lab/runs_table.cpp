@@ -23,12 +23,12 @@ std::vector<RunsColumn> makeColumns() {
        }},
       {"fixed_strategy", Type::Strategy,
        [](const RunFacts& f) {
-         return std::string(f.fixedClass ? CENSUS_CLASSES[*f.fixedClass].name : "");
+         return std::string(f.fixedClass ? CENSUS_CLASSES[*f.fixedClass].name() : "");
        }},
   };
-  for (size_t c = 0; c < std::size(CENSUS_CLASSES); ++c) {
+  for (size_t c = 0; c < CENSUS_CLASSES.size(); ++c) {
     columns.push_back(
-        {std::string("share_") + CENSUS_CLASSES[c].name, Type::Share, [c](const RunFacts& f) {
+        {std::string("share_") + CENSUS_CLASSES[c].name(), Type::Share, [c](const RunFacts& f) {
            const int32_t survivors = f.last.survivors();
            if (survivors == 0) return std::string();
            return shortestText(static_cast<double>(f.last.*CENSUS_CLASSES[c].alive) /
@@ -54,11 +54,8 @@ void RunsTable::runStarted(const RunParameters& parameters, uint32_t seed, const
 
 void RunsTable::closingCensus(int32_t generation, const GenerationStats& stats) {
   facts_.last = stats;
-  if (facts_.fixationGeneration != 0 ||
-      !oneStrategyHoldsAll(stats.attackingAlive, stats.sharingAlive, stats.hoardingAlive)) {
-    return;
-  }
-  for (size_t c = 0; c < std::size(CENSUS_CLASSES); ++c) {
+  if (facts_.fixationGeneration != 0 || !oneStrategyHoldsAll(closingAliveOf(stats))) return;
+  for (size_t c = 0; c < CENSUS_CLASSES.size(); ++c) {
     if (stats.*CENSUS_CLASSES[c].alive != stats.survivors()) continue;
     facts_.fixationGeneration = generation;
     facts_.fixedClass = c;

@@ -20,7 +20,7 @@ bool isShare(std::string_view text) {
 
 bool isCensusClass(std::string_view text) {
   for (const CensusClassFields& census : CENSUS_CLASSES) {
-    if (text == census.name) return true;
+    if (text == census.name()) return true;
   }
   return false;
 }

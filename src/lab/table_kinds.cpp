@@ -9,12 +9,12 @@
 #include <span>
 #include <vector>
 
+#include "agents/strategy.h"
 #include "lab/census_table.h"
 #include "lab/rounds_table.h"
 #include "lab/runs_table.h"
 #include "lab/table_columns.h"
 #include "output/diagnostics.h"
-#include "output/strategy_styles.h"
 
 namespace hunters {
 
@@ -71,15 +71,16 @@ std::optional<std::span<const std::string_view>> measuresOf(
 struct RoundsPlaces {
   size_t generation;
   size_t round;
-  std::array<size_t, STRATEGY_STYLES.size()> alive;
+  std::array<size_t, STRATEGIES.size()> alive;
 };
 
 const RoundsPlaces& roundsPlaces() {
   static const RoundsPlaces places = [] {
     const std::vector<RoundsColumn>& columns = roundsColumns();
     RoundsPlaces found{columnIndex(columns, "generation"), columnIndex(columns, "round"), {}};
-    for (size_t s = 0; s < STRATEGY_STYLES.size(); ++s) {
-      found.alive[s] = columnIndex(columns, std::string("alive_") + STRATEGY_STYLES[s].name);
+    for (const StrategyRow& row : STRATEGIES) {
+      found.alive[strategyIndex(row.strategy)] =
+          columnIndex(columns, std::string("alive_") + row.name);
     }
     return found;
   }();
@@ -99,20 +100,19 @@ std::optional<RowFacts> roundsRow(std::string_view line, RunEnding ending) {
   const int64_t generations = *wholeNumber(fields[COLUMN_GENERATIONS], true);
   if (generation < 1 || round < 1 || round > rounds || generation > generations)
     return std::nullopt;
-  // The census counts the undecided, the last strategy, with the hoarders.
-  std::array<int64_t, std::size(CENSUS_CLASSES)> census{};
+  // Each strategy's living in the census class that counts them.
+  CensusCounts census{};
   int64_t living = 0;
-  for (size_t s = 0; s < places.alive.size(); ++s) {
-    const int64_t alive = measure(places.alive[s]);
-    census[std::min(s, census.size() - 1)] += alive;
+  for (const StrategyRow& row : STRATEGIES) {
+    const int64_t alive = measure(places.alive[strategyIndex(row.strategy)]);
+    census[strategyIndex(row.countedAs)] += alive;
     living += alive;
   }
   RowFacts facts;
   facts.run = static_cast<uint32_t>(*wholeNumber(fields[COLUMN_RUN]));
   facts.place = generation * (rounds + 1) + round;
   facts.first = generation == 1 && round == 1;
-  const bool fixed =
-      ending == RunEnding::Fixation && oneStrategyHoldsAll(census[0], census[1], census[2]);
+  const bool fixed = ending == RunEnding::Fixation && oneStrategyHoldsAll(census);
   facts.last = round == rounds && (generation == generations || living == 0 || fixed);
   return facts;
 }
@@ -234,9 +234,8 @@ std::unique_ptr<RunObserver> tableWriter(TableKind kind, RunLabel label, RowSpoo
 
 EndRule endRuleOf(RunEnding ending) {
   if (ending == RunEnding::Generations) return nullptr;
-  return [](const GenerationStats& closing) {
-    return oneStrategyHoldsAll(closing.attackingAlive, closing.sharingAlive, closing.hoardingAlive);
-  };
+  return
+      [](const GenerationStats& closing) { return oneStrategyHoldsAll(closingAliveOf(closing)); };
 }
 
 std::string tableName(TableKind kind) {
