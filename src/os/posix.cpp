@@ -256,11 +256,6 @@ std::error_code closeDescriptor(int descriptor) {
   return close(descriptor) == 0 ? std::error_code() : lastError();
 }
 
-bool createNewFile(const fs::path& path, std::error_code& error) {
-  const int descriptor = openNewDescriptor(path, error);
-  return descriptor >= 0 && !(error = closeDescriptor(descriptor));
-}
-
 // The lock file may be removed by its last holder between our open and our
 // lock: then the lock is on a file nobody else will find, and we try again.
 bool TargetLock::take() {

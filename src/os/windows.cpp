@@ -309,11 +309,6 @@ std::error_code closeDescriptor(int descriptor) {
   return _close(descriptor) == 0 ? std::error_code() : lastError();
 }
 
-bool createNewFile(const fs::path& path, std::error_code& error) {
-  const int descriptor = openNewDescriptor(path, error);
-  return descriptor >= 0 && !(error = closeDescriptor(descriptor));
-}
-
 // The lock file goes when its last handle closes.
 bool TargetLock::take() {
   const HANDLE file =
