@@ -185,7 +185,7 @@ std::optional<ProgramOutput> runProgram(const std::vector<std::string>& argument
   return result;
 }
 
-fs::path currentExecutable(const char* fallback) {
+fs::path currentExecutable(std::string_view fallback) {
   std::error_code error;
   fs::path self = fs::read_symlink("/proc/self/exe", error);
   return error ? fs::path(fallback) : self;

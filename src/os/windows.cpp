@@ -221,7 +221,7 @@ std::optional<ProgramOutput> runProgram(const std::vector<std::string>& argument
   return result;
 }
 
-fs::path currentExecutable(const char* fallback) {
+fs::path currentExecutable(std::string_view fallback) {
   // A path is at most 32,767 wide characters; the name is cut to fit when the
   // buffer is too short.
   constexpr size_t LONGEST = 32768;
