@@ -58,7 +58,8 @@ class ReportFiles {
     observers.add(report_);
     observers.add(log_);
   }
-  bool close(Diagnostics& diagnostics) { return files_.close(diagnostics); }
+  // The failures of the files that are not whole.
+  std::vector<RunFailure> close() { return files_.close(); }
 
  private:
   OutputFiles files_;
@@ -268,8 +269,11 @@ ExitStatus runCommand(const RunOptions& options, LabConsole& console) {
       options.html.empty() ? RunCharts{} : drawPageCharts(recorder.record(), console);
   if (signals.stopRequested()) return stoppedBy(signals, console);
 
-  ExitStatus status =
-      files && !files->close(console.diagnostics) ? ExitStatus::Failure : ExitStatus::Success;
+  ExitStatus status = ExitStatus::Success;
+  for (const RunFailure& failure : files ? files->close() : std::vector<RunFailure>{}) {
+    console.diagnostics.warning(failure.what());
+    status = failure.status();
+  }
   if (!writeTables(tables, console)) {
     status = ExitStatus::Failure;
   } else if (!options.csv.empty() && options.csv != "-" && !isWrittenInPlace(options.csv) &&
