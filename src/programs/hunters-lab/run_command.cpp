@@ -219,16 +219,18 @@ ExitStatus stoppedBy(const StopOnSignals& signals, LabConsole& console) {
   return stoppedBySignal(signals.signalNumber());
 }
 
-// Writes every table; false, after telling each that could not be written, when any could not.
-bool writeTables(const std::vector<std::unique_ptr<RunTableOutput>>& tables, LabConsole& console) {
-  bool written = true;
+// Writes every table, and tells each that could not be written as it fails:
+// then the run fails.
+ExitStatus writeTables(const std::vector<std::unique_ptr<RunTableOutput>>& tables,
+                       LabConsole& console) {
+  ExitStatus status = ExitStatus::Success;
   for (const auto& table : tables) {
     if (const std::optional<RunFailure> failure = table->write(console.out)) {
       console.diagnostics.error(failure->what());
-      written = false;
+      status = failure->status();
     }
   }
-  return written;
+  return status;
 }
 
 }  // namespace
@@ -274,8 +276,9 @@ ExitStatus runCommand(const RunOptions& options, LabConsole& console) {
     console.diagnostics.warning(failure.what());
     status = failure.status();
   }
-  if (!writeTables(tables, console)) {
-    status = ExitStatus::Failure;
+  if (const ExitStatus tablesWritten = writeTables(tables, console);
+      tablesWritten != ExitStatus::Success) {
+    status = tablesWritten;
   } else if (!options.csv.empty() && options.csv != "-" && !isWrittenInPlace(options.csv) &&
              !options.partOfPlan) {
     // Beside the table, the experiment that made it, to make it again.
