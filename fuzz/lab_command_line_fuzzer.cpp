@@ -214,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> arguments = hunters::argumentsIn(input);
   // CLI11 takes the arguments last first.
   std::reverse(arguments.begin(), arguments.end());
-  hunters::LabCommandLine line("hunters-lab fuzzed");
+  hunters::LabCommandLine line("hunters-lab", "fuzzed");
   try {
     line.app.parse(arguments);
   } catch (const CLI::ParseError&) {

@@ -9,11 +9,9 @@
 
 namespace hunters {
 
-// One offspring: the dead hunter whose record it takes over, and its two parents.
+// One offspring: the dead hunter whose record it takes over.
 struct Birth {
   int32_t child = 0;
-  int32_t firstParent = 0;
-  int32_t secondParent = 0;
   bool operator==(const Birth&) const = default;
 };
 

@@ -91,27 +91,20 @@ std::string combinationTitle(const std::vector<int>& columns, const std::vector<
   return title;
 }
 
-int drawChartFile(const std::string& script, const std::filesystem::path& output,
-                  Diagnostics& diagnostics) {
+void drawChartFile(const std::string& script, const std::filesystem::path& output) {
   const std::unique_ptr<TargetLock> lock = lockOutput(output);
   const std::optional<Gnuplot> gnuplot = Gnuplot::find();
-  if (!gnuplot) {
-    diagnostics.error(std::string("no chart was drawn: ") + GNUPLOT_NOT_FOUND);
-    return 1;
-  }
+  if (!gnuplot) throw RunFailure(std::string("no chart was drawn: ") + GNUPLOT_NOT_FOUND);
   const GnuplotOutput drawn = gnuplot->run(script);
   if (!drawn.drawn()) {
-    diagnostics.error("gnuplot failed to draw " + output.string() +
-                      (drawn.complaint.empty() ? "" : ": " + drawn.complaint));
-    return 1;
+    throw RunFailure("gnuplot failed to draw " + output.string() +
+                     (drawn.complaint.empty() ? "" : ": " + drawn.complaint));
   }
   ReplacementFile chart(output);
   chart.stream() << drawn.output;
   if (!chart.commit()) {
-    diagnostics.error("cannot write chart " + output.string() + ": " + chart.error().message());
-    return 1;
+    throw RunFailure("cannot write chart " + output.string() + ": " + chart.error().message());
   }
-  return 0;
 }
 
 }  // namespace hunters

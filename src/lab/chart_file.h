@@ -39,10 +39,9 @@ std::vector<int> variedColumns(const std::filesystem::path& table);
 std::string combinationTitle(const std::vector<int>& columns, const std::vector<int64_t>& values);
 
 // Runs `script`, which draws on gnuplot's standard output, and writes what it
-// drew whole to `output`, holding its lock. Returns the exit status: 0 when
-// drawn; 1, after an error message, when gnuplot is missing or failed, or the
-// file could not be written. A UsageError when `output` is locked.
-int drawChartFile(const std::string& script, const std::filesystem::path& output,
-                  Diagnostics& diagnostics);
+// drew whole to `output`, holding its lock. A RunFailure when gnuplot is
+// missing or failed, or the file could not be written; a UsageError when
+// `output` is locked.
+void drawChartFile(const std::string& script, const std::filesystem::path& output);
 
 }  // namespace hunters

@@ -171,10 +171,10 @@ std::string outcomeScript(const std::vector<OutcomePanel>& panels, const std::st
   return script + legendCell(legend) + "unset multiplot\n";
 }
 
-int drawOutcomeChart(const std::filesystem::path& table, const std::string& parameter,
-                     const std::filesystem::path& output, Diagnostics& diagnostics) {
+void drawOutcomeChart(const std::filesystem::path& table, const std::string& parameter,
+                      const std::filesystem::path& output) {
   const std::vector<OutcomePanel> panels = outcomePanels(table, parameter);
-  return drawChartFile(outcomeScript(panels, parameter, output), output, diagnostics);
+  drawChartFile(outcomeScript(panels, parameter, output), output);
 }
 
 }  // namespace hunters

@@ -50,9 +50,9 @@ double intervalFactor(int64_t n);
 std::string outcomeScript(const std::vector<OutcomePanel>& panels, const std::string& parameter,
                           const std::filesystem::path& output);
 
-// Draws the outcome chart of `table` against `parameter` into `output`.
-// Returns the exit status as drawChart does.
-int drawOutcomeChart(const std::filesystem::path& table, const std::string& parameter,
-                     const std::filesystem::path& output, Diagnostics& diagnostics);
+// Draws the outcome chart of `table` against `parameter` into `output`; fails
+// as drawChart does.
+void drawOutcomeChart(const std::filesystem::path& table, const std::string& parameter,
+                      const std::filesystem::path& output);
 
 }  // namespace hunters

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
-#include <ostream>
 #include <set>
 #include <span>
 
 #include "lab/census_file.h"
 #include "lab/chart_file.h"
-#include "lab/output_lock.h"
-#include "lab/parameter_assignments.h"
-#include "os/files.h"
-#include "output/diagnostics.h"
-#include "output/gnuplot.h"
 #include "output/strategy_styles.h"
 
 namespace hunters {
@@ -163,9 +156,8 @@ std::string gnuplotScript(const std::vector<ChartPanel>& panels,
   return script + legendCell(legend) + "unset multiplot\n";
 }
 
-int drawChart(const std::filesystem::path& table, const std::filesystem::path& output,
-              Diagnostics& diagnostics) {
-  return drawChartFile(gnuplotScript(chartPanels(table), output), output, diagnostics);
+void drawChart(const std::filesystem::path& table, const std::filesystem::path& output) {
+  drawChartFile(gnuplotScript(chartPanels(table), output), output);
 }
 
 }  // namespace hunters

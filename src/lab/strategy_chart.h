@@ -48,10 +48,9 @@ std::string gnuplotScript(const std::vector<ChartPanel>& panels,
                           const std::filesystem::path& output);
 
 // Draws the chart of `table` with gnuplot and writes it whole to `output`,
-// holding its lock. Returns the exit status: 0 when drawn; 1, after an error
-// message, when gnuplot is not installed or failed, or the file could not be
-// written. A UsageError when the table cannot be read or `output` is locked.
-int drawChart(const std::filesystem::path& table, const std::filesystem::path& output,
-              Diagnostics& diagnostics);
+// holding its lock. A RunFailure when gnuplot is not installed or failed, or
+// the file could not be written; a UsageError when the table cannot be read
+// or `output` is locked.
+void drawChart(const std::filesystem::path& table, const std::filesystem::path& output);
 
 }  // namespace hunters

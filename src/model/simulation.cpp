@@ -46,18 +46,6 @@ int32_t closeGeneration(Run& run, int32_t generation, RunObserver& observer,
 
 }  // namespace
 
-int32_t runGeneration(Run& run, int32_t generation, RunObserver& observer,
-                      GenerationStats* closing) {
-  GenerationStats stats;
-  openGeneration(run, generation, observer, stats);
-  for (int32_t round = 1; round <= run.parameters.roundCount; ++round) {
-    runRound(run, generation, round, observer);
-  }
-  const int32_t survivors = closeGeneration(run, generation, observer, stats);
-  if (closing != nullptr) *closing = stats;
-  return survivors;
-}
-
 RunStepper::RunStepper(const RunParameters& parameters, uint32_t seed, RunObserver& observer,
                        EndRule endsHere)
     : run_(parameters, seed), observer_(observer), endsHere_(std::move(endsHere)) {

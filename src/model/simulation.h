@@ -25,12 +25,6 @@ struct Run {
 // One round: the met, movement, encounter and consumption passes, told to `observer`.
 void runRound(Run& run, int32_t generation, int32_t round, RunObserver& observer);
 
-// One generation: set-up, opening census, every round, closing census, then
-// reproduction when anybody survived. Returns the number of survivors; the
-// closing census goes to `closing` when given.
-int32_t runGeneration(Run& run, int32_t generation, RunObserver& observer,
-                      GenerationStats* closing = nullptr);
-
 // Asked before each generation whether the run should stop there.
 using StopRequest = std::function<bool()>;
 

@@ -27,11 +27,6 @@ bool isWritableDirectory(const std::filesystem::path& directory);
 // directory that takes new files and nothing there that is a directory.
 bool canWriteFileAt(const std::filesystem::path& path);
 
-// Creates the new empty file `path`, with the permissions a new file gets
-// there; false, with `error` set, when it cannot or when something (a file, a
-// link) is there already.
-bool createNewFile(const std::filesystem::path& path, std::error_code& error);
-
 // Where output meant for `target` goes: the file a symbolic link names, or
 // `target` itself.
 std::filesystem::path writtenPlace(const std::filesystem::path& target);

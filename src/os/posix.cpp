@@ -9,18 +9,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <span>
 #include <thread>
 
 #include "os/descriptors.h"
 #include "os/files.h"
 #include "os/programs.h"
-#include "os/signals.h"
+#include "os/signal_handlers.h"
 #include "os/terminal.h"
 
 namespace hunters {
@@ -85,74 +84,52 @@ void pauseFor(int32_t milliseconds) {
 
 namespace {
 
-// A signal handler can reach nothing but static storage: the text is set
-// before the handlers are installed and only read while they are, and the
-// stop flag is a lock-free atomic.
-std::array<char, 256> restoreText;
-size_t restoreLength = 0;
-std::atomic<int> caughtSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free);
+constexpr size_t MOST_SIGNALS = 3;
 
+// The signals each scope answers, by SignalScope, and the handlers that were
+// there before.
+struct ScopeSignals {
+  std::span<const int> numbers;
+  std::array<struct sigaction, MOST_SIGNALS> previous{};
+};
 constexpr std::array<int, 3> RESTORING_SIGNALS{SIGINT, SIGTERM, SIGQUIT};
-std::array<struct sigaction, RESTORING_SIGNALS.size()> restoringPrevious;
 constexpr std::array<int, 2> STOPPING_SIGNALS{SIGINT, SIGTERM};
-std::array<struct sigaction, STOPPING_SIGNALS.size()> stoppingPrevious;
+static_assert(RESTORING_SIGNALS.size() <= MOST_SIGNALS && STOPPING_SIGNALS.size() <= MOST_SIGNALS);
+std::array<ScopeSignals, 2> scopes{{{RESTORING_SIGNALS}, {STOPPING_SIGNALS}}};
 
-// Async-signal-safe only: write(2), then the signal's default action.
-extern "C" void restoreAndEnd(int signalNumber) {
-  const ssize_t ignored = write(STDOUT_FILENO, restoreText.data(), restoreLength);
-  (void)ignored;
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-}
+ScopeSignals& signalsOf(SignalScope scope) { return scopes[static_cast<size_t>(scope)]; }
 
-extern "C" void raiseStopFlag(int number) { caughtSignal.store(number); }
+}  // namespace
 
-// Installs `handler` for each of `signals`, keeping what was there in `previous`.
-template <size_t N>
-void installHandler(const std::array<int, N>& signals, std::array<struct sigaction, N>& previous,
-                    void (*handler)(int)) {
+void installSignalHandlers(SignalScope scope, SignalHandler handler) {
+  ScopeSignals& signals = signalsOf(scope);
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   // Another of these signals arriving during the handler waits for it.
-  for (const int number : signals) sigaddset(&action.sa_mask, number);
-  for (size_t i = 0; i < N; ++i) {
-    sigaction(signals[i], nullptr, &previous[i]);
+  for (const int number : signals.numbers) sigaddset(&action.sa_mask, number);
+  for (size_t i = 0; i < signals.numbers.size(); ++i) {
+    sigaction(signals.numbers[i], nullptr, &signals.previous[i]);
     // A signal the program was started to ignore (nohup, a background job) stays ignored.
-    if (previous[i].sa_handler == SIG_IGN) continue;
-    sigaction(signals[i], &action, nullptr);
+    if (signals.previous[i].sa_handler == SIG_IGN) continue;
+    sigaction(signals.numbers[i], &action, nullptr);
   }
 }
 
-template <size_t N>
-void putBackHandlers(const std::array<int, N>& signals,
-                     const std::array<struct sigaction, N>& previous) {
-  for (size_t i = 0; i < N; ++i) sigaction(signals[i], &previous[i], nullptr);
+void restoreSignalHandlers(SignalScope scope) {
+  const ScopeSignals& signals = signalsOf(scope);
+  for (size_t i = 0; i < signals.numbers.size(); ++i) {
+    sigaction(signals.numbers[i], &signals.previous[i], nullptr);
+  }
 }
 
-}  // namespace
+// sigaction keeps a handler in place after it is called.
+void keepSignalHandler(int, SignalHandler) {}
 
-RestoreTerminalOnSignal::RestoreTerminalOnSignal(std::string_view text) {
-  restoreLength = std::min(text.size(), restoreText.size());
-  std::memcpy(restoreText.data(), text.data(), restoreLength);
-  installHandler(RESTORING_SIGNALS, restoringPrevious, restoreAndEnd);
+void writeFromSignalHandler(const char* text, size_t length) {
+  const ssize_t ignored = write(STDOUT_FILENO, text, length);
+  (void)ignored;
 }
-
-RestoreTerminalOnSignal::~RestoreTerminalOnSignal() {
-  putBackHandlers(RESTORING_SIGNALS, restoringPrevious);
-}
-
-StopOnSignals::StopOnSignals() {
-  caughtSignal.store(0);
-  installHandler(STOPPING_SIGNALS, stoppingPrevious, raiseStopFlag);
-}
-
-StopOnSignals::~StopOnSignals() { putBackHandlers(STOPPING_SIGNALS, stoppingPrevious); }
-
-bool StopOnSignals::stopRequested() const { return caughtSignal.load() != 0; }
-
-int StopOnSignals::signalNumber() const { return caughtSignal.load(); }
 
 // ---- Other programs
 
@@ -208,7 +185,7 @@ std::optional<ProgramOutput> runProgram(const std::vector<std::string>& argument
   return result;
 }
 
-fs::path currentExecutable(const char* fallback) {
+fs::path currentExecutable(std::string_view fallback) {
   std::error_code error;
   fs::path self = fs::read_symlink("/proc/self/exe", error);
   return error ? fs::path(fallback) : self;
@@ -254,11 +231,6 @@ std::error_code writeAll(int descriptor, const char* text, size_t count) {
 
 std::error_code closeDescriptor(int descriptor) {
   return close(descriptor) == 0 ? std::error_code() : lastError();
-}
-
-bool createNewFile(const fs::path& path, std::error_code& error) {
-  const int descriptor = openNewDescriptor(path, error);
-  return descriptor >= 0 && !(error = closeDescriptor(descriptor));
 }
 
 // The lock file may be removed by its last holder between our open and our

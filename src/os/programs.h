@@ -33,6 +33,6 @@ std::string shellWord(std::string_view text);
 
 // The running executable's own path, for command lines that start it again;
 // `fallback` when the system cannot tell.
-std::filesystem::path currentExecutable(const char* fallback);
+std::filesystem::path currentExecutable(std::string_view fallback);
 
 }  // namespace hunters

@@ -8,19 +8,18 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <cwchar>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "os/descriptors.h"
 #include "os/files.h"
 #include "os/programs.h"
-#include "os/signals.h"
+#include "os/signal_handlers.h"
 #include "os/terminal.h"
 
 namespace hunters {
@@ -86,73 +85,47 @@ void pauseFor(int32_t milliseconds) {
 
 namespace {
 
-// A signal handler can reach nothing but static storage: the text is set
-// before the handlers are installed and only read while they are, and the
-// stop flag is a lock-free atomic. Ctrl-C and Ctrl-Break reach the C
-// runtime's handlers as SIGINT and SIGBREAK, on a thread of their own.
-std::array<char, 256> restoreText;
-unsigned restoreLength = 0;
-std::atomic<int> caughtSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free);
+constexpr size_t MOST_SIGNALS = 3;
 
-using Handler = void (*)(int);
+// Ctrl-C and Ctrl-Break reach the C runtime's handlers as SIGINT and SIGBREAK,
+// on a thread of their own. The signals each scope answers, by SignalScope,
+// and the handlers that were there before.
+struct ScopeSignals {
+  std::span<const int> numbers;
+  std::array<SignalHandler, MOST_SIGNALS> previous{};
+};
 constexpr std::array<int, 2> RESTORING_SIGNALS{SIGINT, SIGTERM};
-std::array<Handler, RESTORING_SIGNALS.size()> restoringPrevious;
 constexpr std::array<int, 3> STOPPING_SIGNALS{SIGINT, SIGBREAK, SIGTERM};
-std::array<Handler, STOPPING_SIGNALS.size()> stoppingPrevious;
+static_assert(RESTORING_SIGNALS.size() <= MOST_SIGNALS && STOPPING_SIGNALS.size() <= MOST_SIGNALS);
+std::array<ScopeSignals, 2> scopes{{{RESTORING_SIGNALS}, {STOPPING_SIGNALS}}};
 
-// Writes the text, then ends as the signal would.
-extern "C" void restoreAndEnd(int signalNumber) {
-  const int ignored = _write(1, restoreText.data(), restoreLength);
-  (void)ignored;
-  std::signal(signalNumber, SIG_DFL);
-  std::raise(signalNumber);
-}
-
-// The C runtime puts back the default action before it calls a handler: put
-// this one back at once, so that a second Ctrl-C only asks again, as on POSIX.
-extern "C" void raiseStopFlag(int number) {
-  std::signal(number, raiseStopFlag);
-  caughtSignal.store(number);
-}
-
-// A signal the program was started to ignore stays ignored.
-template <size_t N>
-void installHandler(const std::array<int, N>& signals, std::array<Handler, N>& previous,
-                    Handler handler) {
-  for (size_t i = 0; i < N; ++i) {
-    previous[i] = std::signal(signals[i], handler);
-    if (previous[i] == SIG_IGN) std::signal(signals[i], SIG_IGN);
-  }
-}
-
-template <size_t N>
-void putBackHandlers(const std::array<int, N>& signals, const std::array<Handler, N>& previous) {
-  for (size_t i = 0; i < N; ++i) std::signal(signals[i], previous[i]);
-}
+ScopeSignals& signalsOf(SignalScope scope) { return scopes[static_cast<size_t>(scope)]; }
 
 }  // namespace
 
-RestoreTerminalOnSignal::RestoreTerminalOnSignal(std::string_view text) {
-  restoreLength = static_cast<unsigned>(std::min(text.size(), restoreText.size()));
-  std::memcpy(restoreText.data(), text.data(), restoreLength);
-  installHandler(RESTORING_SIGNALS, restoringPrevious, restoreAndEnd);
+void installSignalHandlers(SignalScope scope, SignalHandler handler) {
+  ScopeSignals& signals = signalsOf(scope);
+  for (size_t i = 0; i < signals.numbers.size(); ++i) {
+    signals.previous[i] = std::signal(signals.numbers[i], handler);
+    if (signals.previous[i] == SIG_IGN) std::signal(signals.numbers[i], SIG_IGN);
+  }
 }
 
-RestoreTerminalOnSignal::~RestoreTerminalOnSignal() {
-  putBackHandlers(RESTORING_SIGNALS, restoringPrevious);
+void restoreSignalHandlers(SignalScope scope) {
+  const ScopeSignals& signals = signalsOf(scope);
+  for (size_t i = 0; i < signals.numbers.size(); ++i) {
+    std::signal(signals.numbers[i], signals.previous[i]);
+  }
 }
 
-StopOnSignals::StopOnSignals() {
-  caughtSignal.store(0);
-  installHandler(STOPPING_SIGNALS, stoppingPrevious, raiseStopFlag);
+// The C runtime puts back the default action before it calls a handler: put
+// the handler back at once, so that a second Ctrl-C only asks again, as on POSIX.
+void keepSignalHandler(int number, SignalHandler handler) { std::signal(number, handler); }
+
+void writeFromSignalHandler(const char* text, size_t length) {
+  const int ignored = _write(1, text, static_cast<unsigned>(length));
+  (void)ignored;
 }
-
-StopOnSignals::~StopOnSignals() { putBackHandlers(STOPPING_SIGNALS, stoppingPrevious); }
-
-bool StopOnSignals::stopRequested() const { return caughtSignal.load() != 0; }
-
-int StopOnSignals::signalNumber() const { return caughtSignal.load(); }
 
 // ---- Other programs
 
@@ -248,7 +221,7 @@ std::optional<ProgramOutput> runProgram(const std::vector<std::string>& argument
   return result;
 }
 
-fs::path currentExecutable(const char* fallback) {
+fs::path currentExecutable(std::string_view fallback) {
   // A path is at most 32,767 wide characters; the name is cut to fit when the
   // buffer is too short.
   constexpr size_t LONGEST = 32768;
@@ -307,11 +280,6 @@ std::error_code writeAll(int descriptor, const char* text, size_t count) {
 
 std::error_code closeDescriptor(int descriptor) {
   return _close(descriptor) == 0 ? std::error_code() : lastError();
-}
-
-bool createNewFile(const fs::path& path, std::error_code& error) {
-  const int descriptor = openNewDescriptor(path, error);
-  return descriptor >= 0 && !(error = closeDescriptor(descriptor));
 }
 
 // The lock file goes when its last handle closes.

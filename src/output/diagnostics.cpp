@@ -25,6 +25,10 @@ void Diagnostics::warning(std::string_view message) {
   writeWhole(errors_, program_, "warning: ", message);
 }
 
+void Diagnostics::commandLineError(std::string_view message) {
+  error(std::string(message).append(" (see ").append(program_).append(" --help)"));
+}
+
 std::string singleQuoted(std::string_view text) {
   // Built by appending: GCC 12 warns falsely about "'" + std::string(...).
   std::string result;

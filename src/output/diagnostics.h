@@ -7,7 +7,8 @@
 
 namespace hunters {
 
-// How a program ends. Each program's --help lists its own.
+// How a program ends. Each program's --help lists its own. Only main turns
+// one into the number the program returns.
 enum class ExitStatus : int {
   Success = 0,
   // The work could not be done whole: input ended early, an output could not
@@ -22,10 +23,12 @@ constexpr int exitCode(ExitStatus status) { return static_cast<int>(status); }
 
 // The status of a program that stopped early for signal `number`, as a shell
 // reports one that the signal ended (130 for SIGINT).
-constexpr int exitCodeOfSignal(int number) { return 128 + number; }
+constexpr ExitStatus stoppedBySignal(int number) { return static_cast<ExitStatus>(128 + number); }
 
-// A command that cannot go on: one line saying what is wrong, and the status
-// the program ends with.
+// The one way library code fails: a command that cannot go on, in one line
+// saying what is wrong, and the status the program ends with. Where a caller
+// goes on after a failure (a warning, a later failure of the whole), the
+// failure is returned, as an std::optional, rather than thrown.
 class CommandError : public std::runtime_error {
  public:
   CommandError(ExitStatus status, const std::string& message)
@@ -60,6 +63,8 @@ class Diagnostics {
   void error(std::string_view message);
   // "program: warning: message"
   void warning(std::string_view message);
+  // "program: message (see program --help)", for a command line that cannot be read.
+  void commandLineError(std::string_view message);
 
  private:
   std::string program_;

@@ -1,6 +1,7 @@
 #include "output/output_files.h"
 
 #include <cerrno>
+#include <optional>
 #include <ostream>
 
 #include "os/environment.h"
@@ -9,19 +10,15 @@ namespace hunters {
 
 namespace {
 
-// Closes `file` and reports whether everything written to it arrived.
-bool closeChecked(std::ofstream& file, bool opened, const std::string& openFailure,
-                  const char* name, Diagnostics& diagnostics) {
+// Closes `file`: the failure when not everything written to it arrived.
+std::optional<RunFailure> closeChecked(std::ofstream& file, bool opened,
+                                       const std::string& openFailure, const char* name) {
   if (!opened) {
-    diagnostics.warning("could not open " + std::string(name) + " for writing: " + openFailure);
-    return false;
+    return RunFailure("could not open " + std::string(name) + " for writing: " + openFailure);
   }
   file.close();
-  if (file.fail()) {
-    diagnostics.warning("could not write all of " + std::string(name));
-    return false;
-  }
-  return true;
+  if (file.fail()) return RunFailure("could not write all of " + std::string(name));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -46,10 +43,15 @@ void OutputFiles::open(File& file) {
   }
 }
 
-bool OutputFiles::close(Diagnostics& diagnostics) {
-  gen_.whole = closeChecked(gen_.stream, gen_.opened, gen_.openFailure, gen_.name, diagnostics);
-  log_.whole = closeChecked(log_.stream, log_.opened, log_.openFailure, log_.name, diagnostics);
-  return gen_.whole && log_.whole;
+std::vector<RunFailure> OutputFiles::close() {
+  std::vector<RunFailure> failures;
+  for (File* file : {&gen_, &log_}) {
+    std::optional<RunFailure> failure =
+        closeChecked(file->stream, file->opened, file->openFailure, file->name);
+    file->whole = !failure;
+    if (failure) failures.push_back(std::move(*failure));
+  }
+  return failures;
 }
 
 OutputFiles::Outcome OutputFiles::outcomeOf(const File& file) const {

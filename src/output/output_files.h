@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "model/run_observer.h"
 #include "output/diagnostics.h"
@@ -31,9 +32,10 @@ class OutputFiles final : public RunObserver {
   std::ostream& genStream() { return gen_.stream; }
   std::ostream& logStream() { return log_.stream; }
 
-  // Closes the report, then the log, with one warning for each file that could
-  // not be opened or written. Returns true when both are whole.
-  bool close(Diagnostics& diagnostics);
+  // Closes the report, then the log. Returns, in that order, the failure of
+  // each file that could not be opened or written, for the caller to warn of
+  // and go on: none when both are whole.
+  std::vector<RunFailure> close();
 
   // What became of one file.
   struct Outcome {

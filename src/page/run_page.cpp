@@ -3,6 +3,7 @@
 #include <fstream>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "core/parameter_table.h"
 #include "os/files.h"
@@ -164,14 +165,16 @@ std::string runPageHtml(const RunPageContent& content) {
   return html;
 }
 
-std::error_code writeRunPage(const fs::path& path, const RunPageContent& content) {
+void writeRunPage(const fs::path& path, const RunPageContent& content) {
   ReplacementFile page(path);
   if (page.opened()) {
     const std::string html = runPageHtml(content);
     page.stream().write(html.data(), static_cast<std::streamsize>(html.size()));
   }
-  if (page.commit()) return {};
-  return page.error() ? page.error() : std::make_error_code(std::errc::io_error);
+  if (page.commit()) return;
+  const std::error_code error =
+      page.error() ? page.error() : std::make_error_code(std::errc::io_error);
+  throw RunFailure("cannot write page " + path.string() + ": " + error.message());
 }
 
 }  // namespace hunters

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "output/diagnostics.h"
 #include "page/run_charts.h"
 #include "page/run_record.h"
 
@@ -23,8 +23,8 @@ std::string runPageHtml(const RunPageContent& content);
 
 // Writes the page to `path` through a new file beside it, renamed over `path`
 // once it is whole, so that a reader never finds half a page; a device or a
-// pipe is written straight into. Returns an error, and leaves nothing behind,
-// when the page cannot be written.
-std::error_code writeRunPage(const std::filesystem::path& path, const RunPageContent& content);
+// pipe is written straight into. A RunFailure saying why, with nothing left
+// behind, when the page cannot be written.
+void writeRunPage(const std::filesystem::path& path, const RunPageContent& content);
 
 }  // namespace hunters

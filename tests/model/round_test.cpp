@@ -35,19 +35,18 @@ void expectGridMatchesHunters(const World& world, const char* when) {
 // of, what must always hold.
 class InvariantChecker final : public RunObserver {
  public:
-  explicit InvariantChecker(const World& world) : world_(world) {}
-
   int sharings = 0;
   int fights = 0;
 
+  void runStarted(const RunParameters&, uint32_t, const World& world) override { world_ = &world; }
   void generationSetUp(int32_t, SetUpStage stage, const World& world) override {
     if (stage == SetUpStage::FoodPlaced) expectGridMatchesHunters(world, "set-up");
   }
   void encounter(const Encounter& e) override {
-    expectGridMatchesHunters(world_, "encounter");
+    expectGridMatchesHunters(*world_, "encounter");
     // Both ties are broken once a meeting is settled.
-    EXPECT_NE(world_.hunters[e.initiator.id].strategy(), Strategy::Undecided);
-    EXPECT_NE(world_.hunters[e.partner.id].strategy(), Strategy::Undecided);
+    EXPECT_NE(world_->hunters[e.initiator.id].strategy(), Strategy::Undecided);
+    EXPECT_NE(world_->hunters[e.partner.id].strategy(), Strategy::Undecided);
     if (e.outcome == EncounterOutcome::Fight) ++fights;
     if (e.outcome != EncounterOutcome::Sharing) return;
     ++sharings;
@@ -67,11 +66,12 @@ class InvariantChecker final : public RunObserver {
   void closingCensus(int32_t, const GenerationStats& stats) override {
     EXPECT_EQ(stats.attackingAlive + stats.attackingDead + stats.sharingAlive + stats.sharingDead +
                   stats.hoardingAlive + stats.hoardingDead,
-              static_cast<int32_t>(world_.hunters.size()));
+              static_cast<int32_t>(world_->hunters.size()));
   }
 
  private:
-  const World& world_;
+  // The driver's world, from the start of the run.
+  const World* world_ = nullptr;
 };
 
 RunParameters crowdedWorld(int32_t consumption, int32_t attackOffset) {
@@ -93,11 +93,8 @@ TEST(Round, WholeRunsKeepEveryInvariantAtEveryStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    hunters::Run run(c.parameters, c.seed);
-    InvariantChecker checker(run.world);
-    for (int32_t g = 1; g <= c.parameters.generationCount; ++g) {
-      if (runGeneration(run, g, checker) == 0) break;
-    }
+    InvariantChecker checker;
+    runSimulation(c.parameters, c.seed, checker);
     EXPECT_GT(checker.sharings, 0) << "the run had no sharing";
     EXPECT_GT(checker.fights, 0) << "the run had no fight";
   }

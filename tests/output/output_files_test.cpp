@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "programs/hunters/program.h"
 #include "support/diagnostics.h"
 #include "support/test_files.h"
 
@@ -56,7 +57,7 @@ TEST(OutputFiles, AFileThatCannotBeOpenedIsNamedAtOnceWithTheSystemsReason) {
     EXPECT_FALSE(report.opened);
     EXPECT_EQ(report.openFailure, reason);
     EXPECT_EQ(files.logOutcome().opened, c.logOpens);
-    EXPECT_FALSE(files.close(atClose.hunters));
+    EXPECT_EQ(closeOutputFiles(files, atClose.hunters), ExitStatus::Failure);
     // The warning at the end gives the reason too: with output redirected it is the only one.
     EXPECT_EQ(atClose.str().substr(0, 62 + reason.size()),
               "hunters: warning: could not open gen_output.dat for writing: " + reason + "\n");
@@ -71,7 +72,7 @@ TEST(OutputFiles, OpenedFilesSayNothingAtOnceAndKnowTheirFullPaths) {
   OutputFiles files(root.path(), &atOnce.hunters);
   files.open();
   files.genStream() << "report\n";
-  EXPECT_TRUE(files.close(atClose.hunters));
+  EXPECT_EQ(closeOutputFiles(files, atClose.hunters), ExitStatus::Success);
   EXPECT_EQ(atOnce.str(), "");
   EXPECT_EQ(atClose.str(), "");
   for (const OutputFiles::Outcome& file : {files.reportOutcome(), files.logOutcome()}) {

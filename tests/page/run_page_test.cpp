@@ -93,7 +93,7 @@ TEST_F(RunPage, EmbedsTheChartsOrSaysWhyThereAreNone) {
 TEST_F(RunPage, WritesThePageWholeAndLeavesNothingElse) {
   const fs::path page = directory_.path() / "run.html";
   writeFile(page, "an older page");
-  EXPECT_FALSE(writeRunPage(page, {record_, charts_}));
+  EXPECT_NO_THROW(writeRunPage(page, {record_, charts_}));
   EXPECT_TRUE(readFile(page) == runPageHtml({record_, charts_}));
   EXPECT_EQ(namesIn(directory_.path()), std::vector<std::string>{"run.html"});
   // Readable as any new file there is, not private like a temporary file.
@@ -113,7 +113,7 @@ TEST_F(RunPage, SaysWhyWhenThePageCannotBeWrittenAndLeavesNothingBehind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_TRUE(writeRunPage(c.page, {record_, charts_}));
+    EXPECT_THROW(writeRunPage(c.page, {record_, charts_}), RunFailure);
     EXPECT_EQ(namesIn(directory_.path()), std::vector<std::string>{"taken.html"});
     EXPECT_TRUE(fs::is_empty(directory_.path() / "taken.html"));
   }

@@ -115,6 +115,22 @@ std::string experimentText(const std::string& heading,
   return text;
 }
 
+std::string savedExperimentHeading(const LabConsole& console, std::string_view command,
+                                   const std::string& file) {
+  const std::string program(console.diagnostics.program());
+  return "An experiment of " + program + " " HUNTERS_VERSION ", from:\n  " + console.commandLine +
+         "\nRun it with: " + program + " " + std::string(command) + " --config " + file;
+}
+
+std::string besideExperimentHeading(const LabConsole& console, const std::string& made,
+                                    std::string_view command, const std::string& beside,
+                                    std::string_view again) {
+  const std::string program(console.diagnostics.program());
+  return made + ", written by " + program + " " HUNTERS_VERSION " for:\n  " + console.commandLine +
+         "\n" + program + " " + std::string(command) + " --config " + beside + " " +
+         std::string(again);
+}
+
 void writeExperimentFile(const std::filesystem::path& file, const std::string& text,
                          bool afterRuns) {
   ReplacementFile experiment(file);

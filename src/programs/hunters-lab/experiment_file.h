@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lab/base_parameters.h"
+#include "programs/hunters-lab/lab_commands.h"
 
 namespace hunters {
 
@@ -37,6 +39,22 @@ std::vector<ExperimentSetting> parameterSettings(const RunParameters& parameters
 // A UsageError for a value that no TOML string can hold as CLI11 reads it.
 std::string experimentText(const std::string& heading,
                            const std::vector<ExperimentSetting>& settings);
+
+// The headings of experiment files, which name the program that wrote them
+// (as `console`'s diagnostics name it), its version, and the command line it
+// was written for.
+
+// For `command` ("run", "sweep") as --save-config writes it into `file`
+// instead of running: how to run it.
+std::string savedExperimentHeading(const LabConsole& console, std::string_view command,
+                                   const std::string& file);
+
+// For the experiment written into `beside` next to what it made: `made` says
+// what that is ("The experiment that made t.csv"), `again` what running the
+// experiment with `command` does ("makes the same table again").
+std::string besideExperimentHeading(const LabConsole& console, const std::string& made,
+                                    std::string_view command, const std::string& beside,
+                                    std::string_view again);
 
 // Writes `text` whole to `file`; a UsageError (`failure` RunFailure) when it cannot.
 void writeExperimentFile(const std::filesystem::path& file, const std::string& text,

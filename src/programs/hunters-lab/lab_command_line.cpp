@@ -78,7 +78,7 @@ CLI::App* addRunCommand(CLI::App& app, RunOptions& run) {
   return command;
 }
 
-CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep) {
+CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep, std::string_view program) {
   CLI::App* command =
       app.add_subcommand("sweep", "Runs over combinations of parameter values, with replicates");
   addParameterOptions(*command, sweep.parameters);
@@ -112,7 +112,8 @@ CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep) {
       ->type_name("PARAMETER");
   command
       ->add_option("--plan", sweep.plan,
-                   "Instead of running, write one hunters-lab run command line per run into FILE")
+                   "Instead of running, write one " + std::string(program) +
+                       " run command line per run into FILE")
       ->type_name("FILE");
   command
       ->add_option("--parts", sweep.parts,
@@ -145,13 +146,14 @@ CLI::App* addPlotCommand(CLI::App& app, PlotOptions& plot) {
 
 }  // namespace
 
-LabCommandLine::LabCommandLine(const std::string& version)
-    : app("hunters-lab: reproducible runs and sweeps of the hunters simulation, with census "
-          "tables and charts") {
+LabCommandLine::LabCommandLine(std::string_view program, std::string_view version)
+    : app(std::string(program) +
+          ": reproducible runs and sweeps of the hunters simulation, with census tables and "
+          "charts") {
   app.require_subcommand(1);
-  app.set_version_flag("--version", version);
+  app.set_version_flag("--version", std::string(program).append(" ").append(version));
   runCommand = addRunCommand(app, run);
-  sweepCommand = addSweepCommand(app, sweep);
+  sweepCommand = addSweepCommand(app, sweep, program);
   mergeCommand = addMergeCommand(app, merge);
   plotCommand = addPlotCommand(app, plot);
 }

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <string_view>
 
 #include "programs/hunters-lab/lab_commands.h"
 
@@ -11,8 +12,8 @@ namespace hunters {
 // subcommands, and the options each fills in. The app keeps references to the
 // options, so a LabCommandLine stays where it was made.
 struct LabCommandLine {
-  // `version` is what --version prints.
-  explicit LabCommandLine(const std::string& version);
+  // --version prints `program` and `version`; the help names `program`.
+  LabCommandLine(std::string_view program, std::string_view version);
   LabCommandLine(const LabCommandLine&) = delete;
   LabCommandLine& operator=(const LabCommandLine&) = delete;
 

@@ -18,6 +18,7 @@ namespace hunters {
 // Where the lab writes what is not a table: the seed, warnings, progress.
 struct LabConsole {
   std::ostream& out;
+  // Its program name is the lab's own in everything the lab writes of itself.
   Diagnostics& diagnostics;
   // Standard error is a terminal that takes escape codes: a progress bar may be drawn.
   bool errorsAreTerminal;
@@ -47,7 +48,7 @@ struct RunOptions {
   // --run was given: this is one run of a plan, whose experiment lies beside the plan.
   bool partOfPlan = false;
 };
-int runCommand(const RunOptions& options, LabConsole& console);
+ExitStatus runCommand(const RunOptions& options, LabConsole& console);
 
 struct SweepCommandOptions {
   ParameterSources parameters;
@@ -66,7 +67,7 @@ struct SweepCommandOptions {
   std::string plan;
   std::string parts;
 };
-int sweepCommand(const SweepCommandOptions& options, LabConsole& console);
+ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console);
 
 struct MergeOptions {
   std::vector<std::string> parts;
@@ -74,14 +75,14 @@ struct MergeOptions {
   std::optional<uint32_t> runs;
   std::string stopAt;
 };
-int mergeCommand(const MergeOptions& options, LabConsole& console);
+ExitStatus mergeCommand(const MergeOptions& options, LabConsole& console);
 
 struct PlotOptions {
   std::string table;
   std::string output;
   std::string x;  // a varied parameter: the outcome against it; empty: shares by generation
 };
-int plotCommand(const PlotOptions& options, LabConsole& console);
+ExitStatus plotCommand(const PlotOptions& options, LabConsole& console);
 
 // How runs end for --stop-at: "fixation", or empty for their generations.
 RunEnding runEndingOf(const std::string& stopAt);

@@ -17,15 +17,19 @@ namespace hunters {
 namespace {
 
 // Reads the command line and runs the subcommand it names.
-int runLab(int argc, char** argv, Diagnostics& diagnostics) {
-  LabCommandLine commandLine(std::string("hunters-lab ") + HUNTERS_VERSION);
+ExitStatus runLab(int argc, char** argv, Diagnostics& diagnostics) {
+  LabCommandLine commandLine(diagnostics.program(), HUNTERS_VERSION);
   CLI::App& app = commandLine.app;
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    if (error.get_exit_code() == 0) return app.exit(error);
-    diagnostics.error(std::string(error.what()) + " (see hunters-lab --help)");
-    return exitCode(ExitStatus::Usage);
+    // --help and --version are told, and that is all.
+    if (error.get_exit_code() == 0) {
+      app.exit(error);
+      return ExitStatus::Success;
+    }
+    diagnostics.commandLineError(error.what());
+    return ExitStatus::Usage;
   }
 
   std::string typed;
@@ -47,13 +51,13 @@ int runLab(int argc, char** argv, Diagnostics& diagnostics) {
     return plotCommand(commandLine.plot, console);
   } catch (const CommandError& error) {
     diagnostics.error(error.what());
-    return exitCode(error.status());
+    return error.status();
   } catch (const std::bad_alloc&) {
     diagnostics.error("not enough memory");
-    return exitCode(ExitStatus::Failure);
+    return ExitStatus::Failure;
   } catch (const std::exception& error) {
     diagnostics.error(error.what());
-    return exitCode(ExitStatus::Failure);
+    return ExitStatus::Failure;
   }
 }
 
@@ -62,5 +66,5 @@ int runLab(int argc, char** argv, Diagnostics& diagnostics) {
 
 int main(int argc, char** argv) {
   hunters::Diagnostics diagnostics("hunters-lab", std::cerr);
-  return hunters::runLab(argc, argv, diagnostics);
+  return hunters::exitCode(hunters::runLab(argc, argv, diagnostics));
 }

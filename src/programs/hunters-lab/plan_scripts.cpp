@@ -54,7 +54,7 @@ std::filesystem::path mergedTableOf(const std::filesystem::path& plan) {
   return plan.string() + ".csv";
 }
 
-std::string slurmBatchScript(const std::filesystem::path& program,
+std::string slurmBatchScript(std::string_view name, const std::filesystem::path& program,
                              const std::filesystem::path& plan, const std::filesystem::path& parts,
                              uint32_t runs, const std::string& stopAt) {
   const std::string count = std::to_string(runs);
@@ -75,7 +75,8 @@ std::string slurmBatchScript(const std::filesystem::path& program,
          << "#   "
          << mergeCommand(program, parts, runs, shellQuoted(mergedTableOf(plan).string()), stopAt)
          << '\n'
-         << "#SBATCH --job-name=" << sbatchQuoted("hunters-lab " + plan.filename().string()) << '\n'
+         << "#SBATCH --job-name="
+         << sbatchQuoted(std::string(name) + " " + plan.filename().string()) << '\n'
          << "#SBATCH --array=0-" << runs - 1 << '\n'
          << "#SBATCH --chdir=" << sbatchQuoted(parts.string()) << '\n'
          << "#SBATCH --output=slurm-%A_%a.out\n"
@@ -115,14 +116,16 @@ std::string mergeScript(const std::filesystem::path& program, const std::filesys
   return script.str();
 }
 
-void writePlanScripts(const std::string& plan, const std::string& parts, uint32_t runs,
-                      const std::string& stopAt, const std::vector<std::string>& otherTables) {
+void writePlanScripts(std::string_view name, const std::string& plan, const std::string& parts,
+                      uint32_t runs, const std::string& stopAt,
+                      const std::vector<std::string>& otherTables) {
   if (isWrittenInPlace(plan)) return;
   const std::filesystem::path planFile = std::filesystem::absolute(plan);
   const std::filesystem::path partsDirectory =
       std::filesystem::absolute(parts.empty() ? plan + ".parts" : parts);
-  const std::filesystem::path program = currentExecutable("hunters-lab");
-  writeScript(plan + ".sbatch", slurmBatchScript(program, planFile, partsDirectory, runs, stopAt));
+  const std::filesystem::path program = currentExecutable(name);
+  writeScript(plan + ".sbatch",
+              slurmBatchScript(name, program, planFile, partsDirectory, runs, stopAt));
   writeScript(plan + ".merge",
               mergeScript(program, planFile, partsDirectory, runs, stopAt, otherTables));
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hunters {
@@ -24,8 +25,9 @@ std::filesystem::path mergedTableOf(const std::filesystem::path& plan);
 
 // The text of PLAN.sbatch and of PLAN.merge for `runs` runs of `plan`, whose
 // lines are run by `program` and write their parts into `parts`; every path
-// absolute. `stopAt` is the plan's --stop-at, which its merge needs too.
-std::string slurmBatchScript(const std::filesystem::path& program,
+// absolute. `stopAt` is the plan's --stop-at, which its merge needs too. The
+// job is named after the program's `name` and the plan.
+std::string slurmBatchScript(std::string_view name, const std::filesystem::path& program,
                              const std::filesystem::path& plan, const std::filesystem::path& parts,
                              uint32_t runs, const std::string& stopAt = "");
 // `otherTables` ("rounds", "runs") are the plan's other tables, merged beside
@@ -35,12 +37,13 @@ std::string mergeScript(const std::filesystem::path& program, const std::filesys
                         const std::string& stopAt = "",
                         const std::vector<std::string>& otherTables = {});
 
-// Writes PLAN.sbatch and PLAN.merge beside the plan `plan` of `runs` runs,
-// each whole, for the parts directory `parts` (empty: PLAN.parts, as the plan
-// has it). A plan written into a device or a pipe gets none: no task could
-// read it back. A RunFailure when one cannot be written.
-void writePlanScripts(const std::string& plan, const std::string& parts, uint32_t runs,
-                      const std::string& stopAt = "",
+// Writes PLAN.sbatch and PLAN.merge beside the plan `plan` of `runs` runs of
+// this program, called `name`, each whole, for the parts directory `parts`
+// (empty: PLAN.parts, as the plan has it). A plan written into a device or a
+// pipe gets none: no task could read it back. A RunFailure when one cannot be
+// written.
+void writePlanScripts(std::string_view name, const std::string& plan, const std::string& parts,
+                      uint32_t runs, const std::string& stopAt = "",
                       const std::vector<std::string>& otherTables = {});
 
 }  // namespace hunters

@@ -58,7 +58,8 @@ class ReportFiles {
     observers.add(report_);
     observers.add(log_);
   }
-  bool close(Diagnostics& diagnostics) { return files_.close(diagnostics); }
+  // The failures of the files that are not whole.
+  std::vector<RunFailure> close() { return files_.close(); }
 
  private:
   OutputFiles files_;
@@ -97,17 +98,14 @@ class RunTableOutput {
     }
   }
 
-  // Writes the run's rows under the header; false, after saying why, when it could not.
-  bool write(LabConsole& console) {
-    std::ostream& out = file_ ? file_->stream() : console.out;
+  // Writes the run's rows under the header, to `standardOutput` for "-"; the
+  // failure, for the caller to tell before it goes on, when it could not.
+  std::optional<RunFailure> write(std::ostream& standardOutput) {
+    std::ostream& out = file_ ? file_->stream() : standardOutput;
     out << headerOf(kind_) << '\n';
-    const bool written = rows_.copyTo(out) && out.flush() && (!file_ || file_->commit());
-    if (!written) {
-      const std::error_code error = file_ ? file_->error() : std::error_code();
-      console.diagnostics.error("could not write table " + path_ +
-                                (error ? ": " + error.message() : ""));
-    }
-    return written;
+    if (rows_.copyTo(out) && out.flush() && (!file_ || file_->commit())) return std::nullopt;
+    const std::error_code error = file_ ? file_->error() : std::error_code();
+    return RunFailure("could not write table " + path_ + (error ? ": " + error.message() : ""));
   }
 
  private:
@@ -216,24 +214,28 @@ RunCharts drawPageCharts(const RunRecord& record, LabConsole& console) {
   return charts;
 }
 
-// Writes the run's page; false, after saying why, when it could not.
-bool writePage(const std::string& html, const RunRecord& record, const RunCharts& charts,
-               LabConsole& console) {
-  if (const std::error_code error = writeRunPage(html, {record, charts})) {
-    console.diagnostics.error("cannot write page " + html + ": " + error.message());
-    return false;
-  }
-  return true;
+ExitStatus stoppedBy(const StopOnSignals& signals, LabConsole& console) {
+  console.diagnostics.error("stopped; the run's table and page were not written");
+  return stoppedBySignal(signals.signalNumber());
 }
 
-int stoppedBy(const StopOnSignals& signals, LabConsole& console) {
-  console.diagnostics.error("stopped; the run's table and page were not written");
-  return exitCodeOfSignal(signals.signalNumber());
+// Writes every table, and tells each that could not be written as it fails:
+// then the run fails.
+ExitStatus writeTables(const std::vector<std::unique_ptr<RunTableOutput>>& tables,
+                       LabConsole& console) {
+  ExitStatus status = ExitStatus::Success;
+  for (const auto& table : tables) {
+    if (const std::optional<RunFailure> failure = table->write(console.out)) {
+      console.diagnostics.error(failure->what());
+      status = failure->status();
+    }
+  }
+  return status;
 }
 
 }  // namespace
 
-int runCommand(const RunOptions& options, LabConsole& console) {
+ExitStatus runCommand(const RunOptions& options, LabConsole& console) {
   const RunParameters parameters = checkedParameters(options.parameters);
   checkOutputs(options, parameters);
   // A seed given is checked now; one from the clock is drawn once nothing can be refused.
@@ -243,11 +245,9 @@ int runCommand(const RunOptions& options, LabConsole& console) {
     writeExperimentFile(
         options.experiment.save,
         runExperiment(options, parameters, seed,
-                      "An experiment of hunters-lab " HUNTERS_VERSION ", from:\n  " +
-                          console.commandLine + "\nRun it with: hunters-lab run --config " +
-                          options.experiment.save),
+                      savedExperimentHeading(console, "run", options.experiment.save)),
         false);
-    return exitCode(ExitStatus::Success);
+    return ExitStatus::Success;
   }
   // Every argument is checked before anything is opened.
   const std::vector<std::unique_ptr<RunTableOutput>> tables = tablesOf(options);
@@ -271,33 +271,32 @@ int runCommand(const RunOptions& options, LabConsole& console) {
       options.html.empty() ? RunCharts{} : drawPageCharts(recorder.record(), console);
   if (signals.stopRequested()) return stoppedBy(signals, console);
 
-  ExitStatus status =
-      files && !files->close(console.diagnostics) ? ExitStatus::Failure : ExitStatus::Success;
-  bool tablesWritten = true;
-  for (const auto& table : tables) tablesWritten = table->write(console) && tablesWritten;
-  if (!tablesWritten) {
-    status = ExitStatus::Failure;
+  ExitStatus status = ExitStatus::Success;
+  for (const RunFailure& failure : files ? files->close() : std::vector<RunFailure>{}) {
+    console.diagnostics.warning(failure.what());
+    status = failure.status();
+  }
+  if (const ExitStatus tablesWritten = writeTables(tables, console);
+      tablesWritten != ExitStatus::Success) {
+    status = tablesWritten;
   } else if (!options.csv.empty() && options.csv != "-" && !isWrittenInPlace(options.csv) &&
              !options.partOfPlan) {
     // Beside the table, the experiment that made it, to make it again.
     const std::string beside = options.csv + ".toml";
-    writeExperimentFile(beside,
-                        runExperiment(options, parameters, seed,
-                                      "The experiment that made " + options.csv +
-                                          ", written by hunters-lab " HUNTERS_VERSION " for:\n  " +
-                                          console.commandLine + "\nhunters-lab run --config " +
-                                          beside + " makes the same table again."),
-                        true);
+    writeExperimentFile(
+        beside,
+        runExperiment(options, parameters, seed,
+                      besideExperimentHeading(console, "The experiment that made " + options.csv,
+                                              "run", beside, "makes the same table again.")),
+        true);
   }
   // Like the table, a page that cannot be written after the run is a failure of the run.
-  if (!options.html.empty() && !writePage(options.html, recorder.record(), charts, console)) {
-    status = ExitStatus::Failure;
-  }
+  if (!options.html.empty()) writeRunPage(options.html, {recorder.record(), charts});
   if (tables.empty() && options.files.empty() && options.html.empty()) {
     console.out << "seed " << seed << ": " << end.generationsRun << " generations run"
                 << (end.extinct ? ", ended by extinction" : "") << std::endl;
   }
-  return exitCode(status);
+  return status;
 }
 
 }  // namespace hunters

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <string_view>
 #include <thread>
 
 #include "lab/census_file.h"
@@ -47,8 +48,10 @@ bool hasControlCharacter(const std::string& text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
-// One self-contained command line per run, each writing its own part table.
-void writePlan(const SweepPlan& plan, const SweepCommandOptions& options) {
+// One self-contained command line per run of `program` (this one), each
+// writing its own part table.
+void writePlan(const SweepPlan& plan, const SweepCommandOptions& options,
+               std::string_view program) {
   const std::filesystem::path planFile = options.plan;
   const std::unique_ptr<TargetLock> lock = lockOutput(planFile);
   const std::filesystem::path parts = std::filesystem::absolute(
@@ -60,14 +63,14 @@ void writePlan(const SweepPlan& plan, const SweepCommandOptions& options) {
   }
   ReplacementFile file(planFile);
   if (!file.opened()) throw UsageError("cannot write plan " + planFile.string());
-  const std::string program = shellQuoted(currentExecutable("hunters-lab").string());
+  const std::string command = shellQuoted(currentExecutable(program).string());
   const size_t digits = std::to_string(std::max<uint32_t>(plan.runCount(), 1) - 1).size();
   std::ostream& out = file.stream();
   for (uint32_t run = 0; run < plan.runCount(); ++run) {
     const PlannedRun planned = plan.runAt(run);
     std::string number = std::to_string(run);
     number.insert(0, digits - number.size(), '0');
-    out << program << " run --run " << run << " --repetition " << planned.repetition << " --seed "
+    out << command << " run --run " << run << " --repetition " << planned.repetition << " --seed "
         << planned.seed;
     for (const RunParameter& parameter : NAMED_PARAMETERS) {
       out << " --set " << parameter.name << '=' << planned.parameters.*parameter.field;
@@ -86,7 +89,7 @@ void writePlan(const SweepPlan& plan, const SweepCommandOptions& options) {
   if (!file.commit()) throw UsageError("cannot write plan " + planFile.string());
 }
 
-void checkOutputs(const SweepCommandOptions& options) {
+void checkOutputs(const SweepCommandOptions& options, std::string_view program) {
   const bool runs = options.experiment.save.empty();
   if (runs && options.plan.empty() && options.csv.empty()) {
     throw UsageError("sweep needs --csv FILE for its table, or --plan FILE");
@@ -130,7 +133,7 @@ void checkOutputs(const SweepCommandOptions& options) {
     checkPlanPath(options.plan, "--plan");
     checkPlanPath(options.parts, "--parts");
     checkPlanPath(std::filesystem::absolute(options.plan).string(), "--plan");
-    checkPlanPath(currentExecutable("hunters-lab").string(), "the program's own path");
+    checkPlanPath(currentExecutable(program).string(), "the program's own path");
   }
   if (options.repeat < 1) throw UsageError("--repeat must be 1 or more");
   if (options.jobs < 0 || options.jobs > MAX_JOBS) {
@@ -158,7 +161,8 @@ std::string sweepExperiment(const SweepCommandOptions& options, const RunParamet
 
 }  // namespace
 
-int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
+ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
+  const std::string_view program = console.diagnostics.program();
   const std::vector<Variation> variations = parseVariations(options.vary);
   std::vector<const RunParameter*> varied;
   for (const Variation& variation : variations) varied.push_back(variation.parameter);
@@ -169,7 +173,7 @@ int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
       throw UsageError("--plot-x " + options.plotX + ": the sweep does not vary it");
     }
   }
-  checkOutputs(options);
+  checkOutputs(options, program);
   // The bounds do not depend on the seed: check them before one is drawn.
   SweepPlan(base, variations, options.repeat, 0).check();
   if (options.resume && !options.seed) {
@@ -181,29 +185,27 @@ int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
     writeExperimentFile(
         options.experiment.save,
         sweepExperiment(options, base, varied, seed,
-                        "An experiment of hunters-lab " HUNTERS_VERSION ", from:\n  " +
-                            console.commandLine + "\nRun it with: hunters-lab sweep --config " +
-                            options.experiment.save),
+                        savedExperimentHeading(console, "sweep", options.experiment.save)),
         false);
-    return exitCode(ExitStatus::Success);
+    return ExitStatus::Success;
   }
   if (!options.plan.empty()) {
-    writePlan(plan, options);
+    writePlan(plan, options, program);
     std::vector<std::string> otherTables;
     if (!options.roundsCsv.empty()) otherTables.emplace_back("rounds");
     if (!options.runsCsv.empty()) otherTables.emplace_back("runs");
-    writePlanScripts(options.plan, options.parts, plan.runCount(), options.stopAt, otherTables);
+    writePlanScripts(program, options.plan, options.parts, plan.runCount(), options.stopAt,
+                     otherTables);
     // Beside the plan, the sweep it spreads out, to write it again.
     const std::string beside = options.plan + ".toml";
     writeExperimentFile(
         beside,
-        sweepExperiment(options, base, varied, seed,
-                        "The sweep that " + options.plan +
-                            " spreads out, written by hunters-lab " HUNTERS_VERSION " for:\n  " +
-                            console.commandLine + "\nhunters-lab sweep --config " + beside +
-                            " writes the same plan again."),
+        sweepExperiment(
+            options, base, varied, seed,
+            besideExperimentHeading(console, "The sweep that " + options.plan + " spreads out",
+                                    "sweep", beside, "writes the same plan again.")),
         true);
-    return exitCode(ExitStatus::Success);
+    return ExitStatus::Success;
   }
 
   SweepOptions run;
@@ -222,22 +224,22 @@ int sweepCommand(const SweepCommandOptions& options, LabConsole& console) {
     console.diagnostics.error("stopped; " + std::to_string(outcome.runsInTable) + " of " +
                               std::to_string(plan.runCount()) + " runs are in " + options.csv +
                               " (add --resume to finish them)");
-    return exitCodeOfSignal(signals.signalNumber());
+    return stoppedBySignal(signals.signalNumber());
   }
   // Beside the table, the experiment that made it, to make it again.
   const std::string beside = options.csv + ".toml";
-  writeExperimentFile(beside,
-                      sweepExperiment(options, base, varied, seed,
-                                      "The experiment that made " + options.csv +
-                                          ", written by hunters-lab " HUNTERS_VERSION " for:\n  " +
-                                          console.commandLine + "\nhunters-lab sweep --config " +
-                                          beside + " makes the same table again."),
-                      true);
+  writeExperimentFile(
+      beside,
+      sweepExperiment(options, base, varied, seed,
+                      besideExperimentHeading(console, "The experiment that made " + options.csv,
+                                              "sweep", beside, "makes the same table again.")),
+      true);
   if (!options.plot.empty() && !options.plotX.empty()) {
-    return drawOutcomeChart(options.csv, options.plotX, options.plot, console.diagnostics);
+    drawOutcomeChart(options.csv, options.plotX, options.plot);
+  } else if (!options.plot.empty()) {
+    drawChart(options.csv, options.plot);
   }
-  if (!options.plot.empty()) return drawChart(options.csv, options.plot, console.diagnostics);
-  return exitCode(ExitStatus::Success);
+  return ExitStatus::Success;
 }
 
 }  // namespace hunters

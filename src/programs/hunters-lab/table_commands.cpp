@@ -11,21 +11,23 @@
 
 namespace hunters {
 
-int mergeCommand(const MergeOptions& options, LabConsole&) {
+ExitStatus mergeCommand(const MergeOptions& options, LabConsole&) {
   const std::filesystem::path output = options.output;
   checkOutputPlace(output, "-o", "table");
   const std::unique_ptr<TargetLock> lock = lockOutput(output);
   std::vector<std::filesystem::path> parts(options.parts.begin(), options.parts.end());
   mergeTables(parts, output, options.runs, runEndingOf(options.stopAt));
-  return exitCode(ExitStatus::Success);
+  return ExitStatus::Success;
 }
 
-int plotCommand(const PlotOptions& options, LabConsole& console) {
+ExitStatus plotCommand(const PlotOptions& options, LabConsole&) {
   checkChartPlace(options.output, "-o");
-  if (!options.x.empty()) {
-    return drawOutcomeChart(options.table, options.x, options.output, console.diagnostics);
+  if (options.x.empty()) {
+    drawChart(options.table, options.output);
+  } else {
+    drawOutcomeChart(options.table, options.x, options.output);
   }
-  return drawChart(options.table, options.output, console.diagnostics);
+  return ExitStatus::Success;
 }
 
 }  // namespace hunters

@@ -1,6 +1,7 @@
 #include "programs/hunters/command_line.h"
 
 #include "core/random_source.h"
+#include "output/diagnostics.h"
 
 namespace hunters {
 
@@ -9,11 +10,8 @@ namespace {
 constexpr std::string_view SEED = "--seed";
 constexpr std::string_view SAVE_ANSWERS = "--save-answers";
 
-CommandLine failure(std::string message) {
-  CommandLine line;
-  line.error = std::move(message) + " (see hunters --help)";
-  return line;
-}
+// What the usage text calls the program, for the name it is given.
+constexpr std::string_view PROGRAM = "{program}";
 
 }  // namespace
 
@@ -25,34 +23,34 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     const std::string_view argument = arguments[i];
     if (argument == "--help" || argument == "--version") {
       bool& seen = argument == "--help" ? helpSeen : versionSeen;
-      if (seen) return failure(std::string(argument) + " given more than once");
+      if (seen) throw UsageError(std::string(argument) + " given more than once");
       seen = true;
       continue;
     }
     if (argument == SAVE_ANSWERS || argument.starts_with("--save-answers=")) {
-      if (!line.answersFile.empty()) return failure("--save-answers given more than once");
+      if (!line.answersFile.empty()) throw UsageError("--save-answers given more than once");
       if (argument == SAVE_ANSWERS && i + 1 == arguments.size()) {
-        return failure("--save-answers needs a file name");
+        throw UsageError("--save-answers needs a file name");
       }
       line.answersFile =
           argument == SAVE_ANSWERS ? arguments[++i] : argument.substr(SAVE_ANSWERS.size() + 1);
-      if (line.answersFile.empty()) return failure("--save-answers needs a file name");
+      if (line.answersFile.empty()) throw UsageError("--save-answers needs a file name");
       continue;
     }
     std::optional<std::string_view> value;
     if (argument == SEED) {
-      if (i + 1 == arguments.size()) return failure("--seed needs a number from 0 to 4294967295");
+      if (i + 1 == arguments.size()) throw UsageError("--seed needs a number from 0 to 4294967295");
       value = arguments[++i];
     } else if (argument.starts_with("--seed=")) {
       value = argument.substr(SEED.size() + 1);
     } else {
-      return failure("unknown argument '" + std::string(argument) + "'");
+      throw UsageError("unknown argument '" + std::string(argument) + "'");
     }
-    if (line.seed) return failure("--seed given more than once");
+    if (line.seed) throw UsageError("--seed given more than once");
     line.seed = parseSeed(*value);
     if (!line.seed) {
-      return failure("--seed takes a number from 0 to 4294967295, not '" + std::string(*value) +
-                     "'");
+      throw UsageError("--seed takes a number from 0 to 4294967295, not '" + std::string(*value) +
+                       "'");
     }
   }
   if (helpSeen) {
@@ -63,9 +61,9 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   return line;
 }
 
-std::string_view usageText() {
-  return R"(Usage: hunters [--seed N] [--save-answers FILE]
-       hunters --help | --version
+std::string usageText(std::string_view program) {
+  std::string text = R"(Usage: {program} [--seed N] [--save-answers FILE]
+       {program} --help | --version
 
 Simulates hunters on a grid that attack, share or hoard, and reports how the
 three strategies fare over generations.
@@ -73,7 +71,7 @@ three strategies fare over generations.
 The program asks sixteen questions on standard input (world size, hunters,
 food, costs and offsets, vision, power, generations, rounds, delay), then
 draws the world after every round on standard output. Answers may also come
-from a file: hunters < answers.txt
+from a file: {program} < answers.txt
 
 On a terminal the world is redrawn in place, in a frame, with a status line
 under it and a summary at the end; in colour unless NO_COLOR is set or TERM
@@ -88,7 +86,7 @@ Options:
                clock: the same seed and answers replay a run exactly
   --save-answers FILE
                keep the sixteen answers in FILE, one a line, once they are all
-               given: hunters --seed N < FILE replays the run
+               given: {program} --seed N < FILE replays the run
   --help       show this text and exit
   --version    show the version and exit
 
@@ -102,6 +100,11 @@ Exit status:
 A run ended by a signal (Ctrl-C, SIGTERM) ends as that signal does (the shell
 shows 130 or 143); both files keep every line completed before it.
 )";
+  for (size_t at = text.find(PROGRAM); at != std::string::npos; at = text.find(PROGRAM, at)) {
+    text.replace(at, PROGRAM.size(), program);
+    at += program.size();
+  }
+  return text;
 }
 
 }  // namespace hunters

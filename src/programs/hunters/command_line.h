@@ -16,17 +16,16 @@ struct CommandLine {
   std::optional<uint32_t> seed;
   // Where --save-answers keeps the answers; empty when not asked.
   std::string answersFile;
-  // Set when the command line is wrong: one line naming the problem.
-  std::string error;
 };
 
-// Reads the arguments after the program's name. Any argument but --help,
-// --version, --seed N and --save-answers FILE (or --seed=N, --save-answers=FILE),
-// a seed that is not a whole number from 0 to 4294967295, an empty file name,
-// or an option given twice is an error.
+// Reads the arguments after the program's name. A UsageError, in one line
+// naming the problem, for any argument but --help, --version, --seed N and
+// --save-answers FILE (or --seed=N, --save-answers=FILE), a seed that is not
+// a whole number from 0 to 4294967295, an empty file name, or an option given
+// twice.
 CommandLine parseCommandLine(std::span<const std::string_view> arguments);
 
-// The text of --help.
-std::string_view usageText();
+// The text of --help for the program called `program`.
+std::string usageText(std::string_view program);
 
 }  // namespace hunters

@@ -14,24 +14,20 @@ std::optional<RunParameters> askRunParameters(std::istream& in, std::ostream& ou
   return answers.parameters;
 }
 
-std::optional<RunParameters> askOrExplain(std::istream& in, std::ostream& out,
-                                          Diagnostics& diagnostics, bool explainBounds) {
-  std::optional<RunParameters> parameters = askRunParameters(in, out, explainBounds);
-  if (!parameters) {
-    out << '\n' << std::flush;  // end the unanswered prompt's line
-    diagnostics.error("input ended before all run parameters were entered");
-  }
-  return parameters;
+RunParameters askEveryRunParameter(std::istream& in, std::ostream& out, bool explainBounds) {
+  const std::optional<RunParameters> parameters = askRunParameters(in, out, explainBounds);
+  if (parameters) return *parameters;
+  out << '\n' << std::flush;  // end the unanswered prompt's line
+  throw RunFailure("input ended before all run parameters were entered");
 }
 
-bool saveAnswers(const RunParameters& parameters, const std::filesystem::path& file,
-                 Diagnostics& diagnostics) {
+std::optional<RunFailure> saveAnswers(const RunParameters& parameters,
+                                      const std::filesystem::path& file) {
   ReplacementFile saved(file);
   saved.stream() << answersText(parameters, '\n');
-  if (saved.commit()) return true;
-  diagnostics.warning("could not save the answers to " + file.string() + ": " +
-                      saved.error().message());
-  return false;
+  if (saved.commit()) return std::nullopt;
+  return RunFailure("could not save the answers to " + file.string() + ": " +
+                    saved.error().message());
 }
 
 }  // namespace hunters

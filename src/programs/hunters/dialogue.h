@@ -16,14 +16,14 @@ namespace hunters {
 std::optional<RunParameters> askRunParameters(std::istream& in, std::ostream& out,
                                               bool explainBounds = false);
 
-// The dialogue; when input ends before it is done, ends the prompt's line on
-// `out`, says so through `diagnostics` and gives nothing.
-std::optional<RunParameters> askOrExplain(std::istream& in, std::ostream& out,
-                                          Diagnostics& diagnostics, bool explainBounds = false);
+// The dialogue to its end: when input ends before, ends the prompt's line on
+// `out` and fails with a RunFailure that says so.
+RunParameters askEveryRunParameter(std::istream& in, std::ostream& out, bool explainBounds = false);
 
 // Keeps `parameters` in `file` as an answers file, the sixteen answers one a
-// line, written whole or not at all; false, after a warning, when it could not.
-bool saveAnswers(const RunParameters& parameters, const std::filesystem::path& file,
-                 Diagnostics& diagnostics);
+// line, written whole or not at all. Returns the failure, for the caller to
+// warn of and go on, when they could not be kept.
+std::optional<RunFailure> saveAnswers(const RunParameters& parameters,
+                                      const std::filesystem::path& file);
 
 }  // namespace hunters

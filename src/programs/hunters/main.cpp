@@ -14,20 +14,24 @@
 namespace hunters {
 namespace {
 
-// Reads the command line, seeds the run (from --seed or the clock) and wires the console.
-ExitStatus runHunters(std::string_view program, std::span<const std::string_view> arguments,
+// Reads the command line, seeds the run (from --seed or the clock) and wires
+// the console; `started` is how the program was started, for the line that
+// replays the run.
+ExitStatus runHunters(std::string_view started, std::span<const std::string_view> arguments,
                       Diagnostics& diagnostics) {
-  const CommandLine command = parseCommandLine(arguments);
-  if (!command.error.empty()) {
-    diagnostics.error(command.error);
-    return ExitStatus::Usage;
+  CommandLine command;
+  try {
+    command = parseCommandLine(arguments);
+  } catch (const UsageError& error) {
+    diagnostics.commandLineError(error.what());
+    return error.status();
   }
   if (command.action == CommandLine::Action::ShowHelp) {
-    std::cout << usageText() << std::flush;
+    std::cout << usageText(diagnostics.program()) << std::flush;
     return ExitStatus::Success;
   }
   if (command.action == CommandLine::Action::ShowVersion) {
-    std::cout << "hunters " << HUNTERS_VERSION << std::endl;
+    std::cout << diagnostics.program() << " " << HUNTERS_VERSION << std::endl;
     return ExitStatus::Success;
   }
   if (!command.answersFile.empty() && !canWriteFileAt(command.answersFile)) {
@@ -41,7 +45,7 @@ ExitStatus runHunters(std::string_view program, std::span<const std::string_view
     // or a pipe gets the maps alone.
     if (enableEscapeCodes(StandardStream::Output)) {
       TerminalSettings terminal = currentTerminalSettings();
-      terminal.program = program;
+      terminal.program = started;
       return runProgramOnTerminal(std::cin, std::cout, terminal, diagnostics, {}, seed,
                                   command.answersFile);
     }
@@ -60,6 +64,6 @@ ExitStatus runHunters(std::string_view program, std::span<const std::string_view
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   hunters::Diagnostics diagnostics("hunters", std::cerr);
-  return hunters::exitCode(
-      hunters::runHunters(argc > 0 ? argv[0] : "hunters", arguments, diagnostics));
+  const std::string_view started = argc > 0 ? argv[0] : diagnostics.program();
+  return hunters::exitCode(hunters::runHunters(started, arguments, diagnostics));
 }

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
-#include <optional>
 
 #include "core/run_parameters.h"
 #include "output/console_map.h"
 #include "output/diagnostics.h"
+#include "output/output_files.h"
 
 namespace hunters {
 
@@ -20,11 +21,15 @@ ExitStatus runProgram(std::istream& in, Console& console, Diagnostics& diagnosti
                       const std::filesystem::path& outputDirectory, uint32_t seed,
                       const std::filesystem::path& answersFile = {});
 
-// The dialogue, then the answers kept in `answersFile` when one is given:
-// nothing when input ended; `saved` false when they could not be kept.
-std::optional<RunParameters> askAndSave(std::istream& in, std::ostream& out,
-                                        Diagnostics& diagnostics, bool explainBounds,
-                                        const std::filesystem::path& answersFile, bool& saved);
+// The program on a console or a terminal alike: the dialogue on `in` and
+// `out` (`explainBounds` as askRunParameters has it), the answers kept in
+// `answersFile` when one is given, then `run` with them. Fails when input
+// ended during the dialogue, after saying so, and nothing runs; when the
+// answers could not be kept, after a warning, once the run is done; and as
+// withOutputChecked does when `out` could not be written.
+ExitStatus askAndRun(std::istream& in, std::ostream& out, Diagnostics& diagnostics,
+                     bool explainBounds, const std::filesystem::path& answersFile,
+                     const std::function<ExitStatus(const RunParameters&)>& run);
 
 // A run with the program's three outputs: the map on `console`, the report and
 // the log in `outputDirectory`. Succeeds when both files were written whole;
@@ -36,5 +41,9 @@ ExitStatus runWithStandardOutputs(const RunParameters& parameters, uint32_t seed
 // `status`, or a failure after a warning when something written to `out`
 // (standard output: closed, a full disk) did not arrive.
 ExitStatus withOutputChecked(ExitStatus status, std::ostream& out, Diagnostics& diagnostics);
+
+// Closes `files`, with a warning for each that is not whole; a failure when
+// either is not.
+ExitStatus closeOutputFiles(OutputFiles& files, Diagnostics& diagnostics);
 
 }  // namespace hunters

@@ -10,7 +10,6 @@
 #include "output/output_files.h"
 #include "output/run_log.h"
 #include "output/terminal_view.h"
-#include "programs/hunters/dialogue.h"
 #include "programs/hunters/program.h"
 
 namespace hunters {
@@ -77,14 +76,9 @@ ExitStatus runProgramOnTerminal(std::istream& in, std::ostream& out,
                                 const std::filesystem::path& outputDirectory, uint32_t seed,
                                 const std::filesystem::path& answersFile) {
   // A person at a terminal is told which values a refused answer could have had.
-  bool saved = true;
-  const std::optional<RunParameters> parameters =
-      askAndSave(in, out, diagnostics, true, answersFile, saved);
-  ExitStatus status =
-      parameters ? runOnTerminal(*parameters, seed, in, out, terminal, diagnostics, outputDirectory)
-                 : ExitStatus::Failure;
-  if (!saved) status = ExitStatus::Failure;
-  return withOutputChecked(status, out, diagnostics);
+  return askAndRun(in, out, diagnostics, true, answersFile, [&](const RunParameters& parameters) {
+    return runOnTerminal(parameters, seed, in, out, terminal, diagnostics, outputDirectory);
+  });
 }
 
 ExitStatus runOnTerminal(const RunParameters& parameters, uint32_t seed, std::istream& in,
@@ -104,9 +98,9 @@ ExitStatus runOnTerminal(const RunParameters& parameters, uint32_t seed, std::is
   RunLog log(files.logStream());
   RunObservers observers{&view, &files, &hold, &report, &log};
   runSimulation(parameters, seed, observers);
-  const bool whole = files.close(diagnostics);
+  const ExitStatus status = closeOutputFiles(files, diagnostics);
   view.showSummary({files.reportOutcome(), files.logOutcome()});
-  return whole ? ExitStatus::Success : ExitStatus::Failure;
+  return status;
 }
 
 }  // namespace hunters
