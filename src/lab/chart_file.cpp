@@ -107,4 +107,8 @@ void drawChartFile(const std::string& script, const std::filesystem::path& outpu
   }
 }
 
+const SquareStyle& censusClassStyle(size_t c) {
+  return STRATEGY_STYLES[strategyIndex(CENSUS_CLASSES[c].strategy)];
+}
+
 }  // namespace hunters

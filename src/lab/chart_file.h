@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "model/census.h"
 #include "output/diagnostics.h"
+#include "output/strategy_styles.h"
 
 namespace hunters {
 
@@ -28,6 +31,15 @@ std::string chartLayout(const std::filesystem::path& output, size_t panels,
 // The legend's cell: one entry for each of `entries`, each a gnuplot plot
 // style and title ("with lines lc rgb '#404040' title 'all'").
 std::string legendCell(const std::vector<std::string>& entries);
+
+// The style of census class `c` (an index of CENSUS_CLASSES): its name and colour.
+const SquareStyle& censusClassStyle(size_t c);
+
+// The data blocks of the charts give, after the x value in column 1, three
+// columns for each census class in order (a mean or estimate first): the first
+// of class `c`, and the first column after them all.
+constexpr size_t classColumn(size_t c) { return 2 + 3 * c; }
+constexpr size_t COLUMN_AFTER_CLASSES = classColumn(CENSUS_CLASS_COUNT);
 
 // `text` as a gnuplot string in single quotes, where a quote is written twice.
 std::string gnuplotQuoted(const std::string& text);

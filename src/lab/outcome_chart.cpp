@@ -32,7 +32,7 @@ void forEachRunEnd(const std::filesystem::path& table,
 struct OutcomeTally {
   int64_t runs = 0;
   int64_t diedOut = 0;
-  std::array<std::vector<double>, 3> shares;
+  std::array<std::vector<double>, CENSUS_CLASS_COUNT> shares;
 };
 
 Estimate estimateOf(const std::vector<double>& values) {
@@ -89,7 +89,7 @@ std::vector<OutcomePanel> outcomePanels(const std::filesystem::path& table,
       ++tally.diedOut;
       return;
     }
-    for (size_t s = 0; s < 3; ++s) {
+    for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) {
       tally.shares[s].push_back(100.0 * static_cast<double>(end[END_ALIVE_COLUMNS[s]]) /
                                 static_cast<double>(living));
     }
@@ -103,7 +103,7 @@ std::vector<OutcomePanel> outcomePanels(const std::filesystem::path& table,
       runs += tally.runs;
       diedOut += tally.diedOut;
       OutcomePoint point{x, tally.runs, tally.diedOut, {}};
-      for (size_t s = 0; s < 3; ++s) point.shares[s] = estimateOf(tally.shares[s]);
+      for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) point.shares[s] = estimateOf(tally.shares[s]);
       panel.points.push_back(point);
     }
     panel.title += ": " + std::to_string(runs) + (runs == 1 ? " run" : " runs") +
@@ -151,18 +151,19 @@ std::string outcomeScript(const std::vector<OutcomePanel>& panels, const std::st
     }
     script += "unset key\n";
     script += "plot ";
-    for (size_t s = 0; s < 3; ++s) {
-      const size_t mean = 2 + 3 * s;
+    for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) {
+      const size_t mean = classColumn(s);
       script += block + " using 1:" + std::to_string(mean) + ":" + std::to_string(mean + 1) + ":" +
                 std::to_string(mean + 2) + " with yerrorlines pt 7 ps 0.5 lw 2 lc rgb '" +
-                STRATEGY_STYLES[s].colour + "' title '" + STRATEGY_STYLES[s].name + "', ";
+                censusClassStyle(s).colour + "' title '" + censusClassStyle(s).name + "', ";
     }
-    script += block +
-              " using 1:11 with linespoints pt 6 ps 0.6 dt 2 lw 1.5 lc rgb '#404040' title 'died "
+    script += block + " using 1:" + std::to_string(COLUMN_AFTER_CLASSES) +
+              " with linespoints pt 6 ps 0.6 dt 2 lw 1.5 lc rgb '#404040' title 'died "
               "out (% of runs)'\n";
   }
   std::vector<std::string> legend;
-  for (const SquareStyle& style : std::span(STRATEGY_STYLES).first<3>()) {
+  for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) {
+    const SquareStyle& style = censusClassStyle(s);
     legend.push_back(std::string("with linespoints pt 7 ps 0.5 lw 2 lc rgb '") + style.colour +
                      "' title '" + style.name + "'");
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "agents/strategy.h"
 #include "output/diagnostics.h"
 
 namespace hunters {
@@ -26,7 +27,7 @@ struct OutcomePoint {
   int64_t x = 0;
   int64_t runs = 0;
   int64_t diedOut = 0;
-  std::array<Estimate, 3> shares;  // attacking, sharing, hoarding; over the runs alive
+  std::array<Estimate, CENSUS_CLASS_COUNT> shares;  // by census class; over the runs alive
 };
 
 // One panel: a combination of the other varied parameters' values.

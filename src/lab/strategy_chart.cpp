@@ -14,10 +14,10 @@ namespace hunters {
 namespace {
 
 struct ShareTally {
-  std::array<int64_t, 3> count{};
-  std::array<double, 3> sum{};
-  std::array<double, 3> lowest{};
-  std::array<double, 3> highest{};
+  std::array<int64_t, CENSUS_CLASS_COUNT> count{};
+  std::array<double, CENSUS_CLASS_COUNT> sum{};
+  std::array<double, CENSUS_CLASS_COUNT> lowest{};
+  std::array<double, CENSUS_CLASS_COUNT> highest{};
 
   void add(size_t strategy, double share) {
     if (count[strategy] == 0 || share < lowest[strategy]) lowest[strategy] = share;
@@ -55,7 +55,7 @@ std::vector<ChartPanel> chartPanels(const std::filesystem::path& table) {
       return;
     }
     ShareTally& tally = tallies[panel][row[COLUMN_GENERATION]];
-    for (size_t s = 0; s < 3; ++s) {
+    for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) {
       tally.add(
           s, 100.0 * static_cast<double>(row[END_ALIVE_COLUMNS[s]]) / static_cast<double>(living));
     }
@@ -68,7 +68,7 @@ std::vector<ChartPanel> chartPanels(const std::filesystem::path& table) {
         (panels[p].diedOut == 0 ? "" : ", " + std::to_string(panels[p].diedOut) + " died out");
     for (const auto& [generation, tally] : tallies[p]) {
       ChartPoint point{generation, {}, tally.count[0]};
-      for (size_t s = 0; s < 3; ++s) {
+      for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) {
         point.strategies[s] = {tally.sum[s] / static_cast<double>(tally.count[s]), tally.lowest[s],
                                tally.highest[s]};
       }
@@ -117,17 +117,17 @@ std::string panelPlot(const std::string& block, const ChartPanel& panel) {
   plot += "set y2range [0:" + std::to_string(panel.runs) + "]\nset y2tics " +
           std::to_string(std::max<int64_t>(1, (panel.runs + 4) / 5)) + " nomirror\nplot ";
   const std::string line = panel.points.size() <= 20 ? "linespoints pt 7 ps 0.4" : "lines";
-  for (size_t s = 0; s < 3; ++s) {
-    const std::string colour = std::string("lc rgb '") + STRATEGY_STYLES[s].colour + "'";
-    const size_t mean = 2 + 3 * s;
+  for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) {
+    const std::string colour = std::string("lc rgb '") + censusClassStyle(s).colour + "'";
+    const size_t mean = classColumn(s);
     if (s > 0) plot += ", ";
     plot += block + " using 1:" + std::to_string(mean + 1) + ":" + std::to_string(mean + 2) +
             " with filledcurves " + colour + " notitle, ";
     plot += block + " using 1:" + std::to_string(mean) + " with " + line + " lw 2 " + colour +
-            " title '" + STRATEGY_STYLES[s].name + "'";
+            " title '" + censusClassStyle(s).name + "'";
   }
-  plot += ", " + block +
-          " using 1:11 axes x1y2 with histeps lw 1.5 lc rgb '#8a8a8a' title 'runs alive'";
+  plot += ", " + block + " using 1:" + std::to_string(COLUMN_AFTER_CLASSES) +
+          " axes x1y2 with histeps lw 1.5 lc rgb '#8a8a8a' title 'runs alive'";
   return plot + "\n";
 }
 
@@ -148,7 +148,8 @@ std::string gnuplotScript(const std::vector<ChartPanel>& panels,
     script += panelPlot(block, panels[p]);
   }
   std::vector<std::string> legend;
-  for (const SquareStyle& style : std::span(STRATEGY_STYLES).first<3>()) {
+  for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) {
+    const SquareStyle& style = censusClassStyle(s);
     legend.push_back(std::string("with linespoints pt 7 ps 0.4 lw 2 lc rgb '") + style.colour +
                      "' title '" + style.name + "'");
   }

@@ -23,8 +23,8 @@ struct ShareBand {
 
 struct ChartPoint {
   int64_t generation = 0;
-  std::array<ShareBand, 3> strategies;  // attacking, sharing, hoarding
-  int64_t runsAlive = 0;                // the runs behind the shares: those with living hunters
+  std::array<ShareBand, CENSUS_CLASS_COUNT> strategies;  // by census class
+  int64_t runsAlive = 0;  // the runs behind the shares: those with living hunters
 };
 
 // One panel: a combination of the varied parameters' values.
