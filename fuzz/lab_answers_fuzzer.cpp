@@ -24,8 +24,9 @@ namespace {
 }
 
 void expectInsideBounds(const RunParameters& parameters) {
-  const std::string problem = checkParameters(parameters);
-  if (!problem.empty()) fail("accepted " + problem);
+  if (const std::optional<UsageError> refusal = checkParameters(parameters)) {
+    fail(std::string("accepted ") + refusal->what());
+  }
   // checkParameters leaves out the display delay, which has no name: check
   // every one of the sixteen here.
   for (const RunParameter& parameter : PARAMETER_TABLE) {

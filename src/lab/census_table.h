@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 #include "core/parameter_table.h"
 #include "lab/row_spool.h"
@@ -17,9 +16,6 @@ namespace hunters {
 // repetition, seed and parameters, then the generation's opening and closing
 // census. Plain numbers only, so no field is ever quoted.
 extern const std::string CENSUS_HEADER;  // the header row, without its newline
-// run, repetition and seed, the parameters, then the census columns.
-constexpr int CENSUS_COLUMN_COUNT =
-    static_cast<int>(3 + NAMED_PARAMETERS.size() + std::tuple_size_v<decltype(CENSUS_COLUMNS)>);
 
 // Adds the rows of one run to `rows`, one per generation as it closes, each
 // ended by a newline.

@@ -91,8 +91,9 @@ std::string combinationTitle(const std::vector<int>& columns, const std::vector<
   return title;
 }
 
-void drawChartFile(const std::string& script, const std::filesystem::path& output) {
-  const std::unique_ptr<TargetLock> lock = lockOutput(output);
+void drawChartFile(const std::string& script, const std::filesystem::path& output,
+                   std::string_view program) {
+  const std::unique_ptr<TargetLock> lock = lockOutput(output, program);
   const std::optional<Gnuplot> gnuplot = Gnuplot::find();
   if (!gnuplot) throw RunFailure(std::string("no chart was drawn: ") + GNUPLOT_NOT_FOUND);
   const GnuplotOutput drawn = gnuplot->run(script);

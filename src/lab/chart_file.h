@@ -54,6 +54,7 @@ std::string combinationTitle(const std::vector<int>& columns, const std::vector<
 // drew whole to `output`, holding its lock. A RunFailure when gnuplot is
 // missing or failed, or the file could not be written; a UsageError when
 // `output` is locked.
-void drawChartFile(const std::string& script, const std::filesystem::path& output);
+void drawChartFile(const std::string& script, const std::filesystem::path& output,
+                   std::string_view program);
 
 }  // namespace hunters

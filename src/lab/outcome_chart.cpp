@@ -173,9 +173,9 @@ std::string outcomeScript(const std::vector<OutcomePanel>& panels, const std::st
 }
 
 void drawOutcomeChart(const std::filesystem::path& table, const std::string& parameter,
-                      const std::filesystem::path& output) {
+                      const std::filesystem::path& output, std::string_view program) {
   const std::vector<OutcomePanel> panels = outcomePanels(table, parameter);
-  drawChartFile(outcomeScript(panels, parameter, output), output);
+  drawChartFile(outcomeScript(panels, parameter, output), output, program);
 }
 
 }  // namespace hunters

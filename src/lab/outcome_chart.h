@@ -54,6 +54,6 @@ std::string outcomeScript(const std::vector<OutcomePanel>& panels, const std::st
 // Draws the outcome chart of `table` against `parameter` into `output`; fails
 // as drawChart does.
 void drawOutcomeChart(const std::filesystem::path& table, const std::string& parameter,
-                      const std::filesystem::path& output);
+                      const std::filesystem::path& output, std::string_view program);
 
 }  // namespace hunters

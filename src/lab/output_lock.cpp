@@ -4,13 +4,14 @@
 
 namespace hunters {
 
-std::unique_ptr<TargetLock> lockOutput(const std::filesystem::path& output) {
+std::unique_ptr<TargetLock> lockOutput(const std::filesystem::path& output,
+                                       std::string_view program) {
   auto lock = std::make_unique<TargetLock>(output);
   switch (lock->state()) {
     case TargetLock::State::Held:
       return lock;
     case TargetLock::State::Busy:
-      throw UsageError("another hunters-lab is writing " + output.string() +
+      throw UsageError("another " + std::string(program) + " is writing " + output.string() +
                        "; not writing it at the same time");
     case TargetLock::State::Failed:
       break;

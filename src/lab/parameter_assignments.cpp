@@ -113,12 +113,13 @@ std::pair<const RunParameter*, int32_t> parseAssignment(std::string_view text) {
   return {&parameter, *value};
 }
 
-std::string checkParameters(const RunParameters& parameters) {
+std::optional<UsageError> checkParameters(const RunParameters& parameters) {
   const std::optional<ParameterRefusal> refusal = firstOutOfBounds(parameters);
-  if (!refusal) return "";
+  if (!refusal) return std::nullopt;
   const RunParameter& parameter = *refusal->parameter;
-  return std::string(parameter.name) + "=" + std::to_string(refusal->value) + " is out of range (" +
-         rangeText(refusal->range) + boundContext(parameter, parameters) + ")";
+  return UsageError(std::string(parameter.name) + "=" + std::to_string(refusal->value) +
+                    " is out of range (" + rangeText(refusal->range) +
+                    boundContext(parameter, parameters) + ")");
 }
 
 }  // namespace hunters

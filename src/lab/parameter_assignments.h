@@ -8,6 +8,7 @@
 
 #include "core/parameter_table.h"
 #include "core/run_parameters.h"
+#include "output/diagnostics.h"
 
 namespace hunters {
 
@@ -26,9 +27,9 @@ std::optional<int32_t> parseInteger(std::string_view text);
 // unknown or the value not an integer.
 std::pair<const RunParameter*, int32_t> parseAssignment(std::string_view text);
 
-// Checks every parameter against the dialogue's bounds (firstOutOfBounds).
-// Returns an empty string when all hold, otherwise what is wrong, as
+// Checks every parameter against the dialogue's bounds (firstOutOfBounds):
+// nothing when all hold, otherwise the refusal of the first that does not, as
 // "hunters=500 is out of range (1 to 200, with width=20 height=10)".
-std::string checkParameters(const RunParameters& parameters);
+std::optional<UsageError> checkParameters(const RunParameters& parameters);
 
 }  // namespace hunters

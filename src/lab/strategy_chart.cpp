@@ -157,8 +157,9 @@ std::string gnuplotScript(const std::vector<ChartPanel>& panels,
   return script + legendCell(legend) + "unset multiplot\n";
 }
 
-void drawChart(const std::filesystem::path& table, const std::filesystem::path& output) {
-  drawChartFile(gnuplotScript(chartPanels(table), output), output);
+void drawChart(const std::filesystem::path& table, const std::filesystem::path& output,
+               std::string_view program) {
+  drawChartFile(gnuplotScript(chartPanels(table), output), output, program);
 }
 
 }  // namespace hunters

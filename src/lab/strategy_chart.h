@@ -51,6 +51,7 @@ std::string gnuplotScript(const std::vector<ChartPanel>& panels,
 // holding its lock. A RunFailure when gnuplot is not installed or failed, or
 // the file could not be written; a UsageError when the table cannot be read
 // or `output` is locked.
-void drawChart(const std::filesystem::path& table, const std::filesystem::path& output);
+void drawChart(const std::filesystem::path& table, const std::filesystem::path& output,
+               std::string_view program);
 
 }  // namespace hunters

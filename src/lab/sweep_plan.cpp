@@ -95,8 +95,9 @@ void SweepPlan::check() const {
   const uint32_t combinations = runCount_ / static_cast<uint32_t>(repeat_);
   for (uint32_t index = 0; index < combinations; ++index) {
     const RunParameters parameters = combination(index);
-    const std::string problem = checkParameters(parameters);
-    if (problem.empty()) continue;
+    const std::optional<UsageError> refusal = checkParameters(parameters);
+    if (!refusal) continue;
+    const std::string problem = refusal->what();
     std::string named;
     for (const Variation& variation : variations_) {
       if (!named.empty()) named += ' ';

@@ -280,7 +280,8 @@ class JobThreads {
 SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
                       const StopRequest& stopRequested) {
   std::vector<std::unique_ptr<TargetLock>> locks;
-  for (const TableOutput& table : options.tables) locks.push_back(lockOutput(table.path));
+  for (const TableOutput& table : options.tables)
+    locks.push_back(lockOutput(table.path, options.program));
   // A run is done once it is whole in every table, and every run before it too.
   uint32_t done = options.resume ? plan.runCount() : 0;
   for (const TableOutput& table : options.tables) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "lab/sweep_plan.h"
@@ -28,6 +29,8 @@ struct SweepOptions {
   bool resume = false;
   // Fixation: a run ends with the first generation in which one strategy holds every living hunter.
   RunEnding ending = RunEnding::Generations;
+  // The name the sweep's messages give its program.
+  std::string program;
   // Where the progress bar goes; nowhere when null.
   std::ostream* progress = nullptr;
 };

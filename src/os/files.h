@@ -140,23 +140,6 @@ class ReplacementFile {
   bool committed_ = false;
 };
 
-// An anonymous file for scratch data, read and written at given places; the
-// system removes it when it is closed or the process ends, however it ends.
-class ScratchFile {
- public:
-  ScratchFile();
-  ~ScratchFile();
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-
-  bool opened() const { return file_ != nullptr; }
-  bool writeAt(uint64_t offset, const void* data, size_t count);
-  bool readAt(uint64_t offset, void* data, size_t count);
-
- private:
-  std::FILE* file_ = nullptr;
-};
-
 // A new directory for scratch files, removed with what it holds when it goes.
 class ScratchDirectory {
  public:

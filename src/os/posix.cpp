@@ -145,10 +145,10 @@ std::string shellQuoted(std::string_view text) {
 }  // namespace
 
 std::string shellWord(std::string_view text) {
-  const bool plain = !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
-                                                             "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                             "0123456789_./-+,:@%=") ==
-                                          std::string_view::npos;
+  const bool plain = !text.empty() && text.find_first_not_of(
+                                          "abcdefghijklmnopqrstuvwxyz"
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                          "0123456789_./-+,:@%=") == std::string_view::npos;
   return plain ? std::string(text) : shellQuoted(text);
 }
 
@@ -271,38 +271,6 @@ void TargetLock::release() {
   unlink(file_.c_str());
   close(static_cast<int>(handle_));
   handle_ = -1;
-}
-
-ScratchFile::ScratchFile() : file_(tmpfile()) {}
-
-ScratchFile::~ScratchFile() {
-  if (file_ != nullptr) fclose(file_);
-}
-
-bool ScratchFile::writeAt(uint64_t offset, const void* data, size_t count) {
-  const char* bytes = static_cast<const char*>(data);
-  while (count > 0) {
-    const ssize_t written = pwrite(fileno(file_), bytes, count, static_cast<off_t>(offset));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    offset += static_cast<uint64_t>(written);
-    count -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-bool ScratchFile::readAt(uint64_t offset, void* data, size_t count) {
-  char* bytes = static_cast<char*>(data);
-  while (count > 0) {
-    const ssize_t got = pread(fileno(file_), bytes, count, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    offset += static_cast<uint64_t>(got);
-    count -= static_cast<size_t>(got);
-  }
-  return true;
 }
 
 ScratchDirectory::ScratchDirectory() {

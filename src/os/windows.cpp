@@ -313,40 +313,6 @@ void TargetLock::release() {
   handle_ = -1;
 }
 
-ScratchFile::ScratchFile() : file_(tmpfile()) {}
-
-ScratchFile::~ScratchFile() {
-  if (file_ != nullptr) fclose(file_);
-}
-
-bool ScratchFile::writeAt(uint64_t offset, const void* data, size_t count) {
-  const int descriptor = _fileno(file_);
-  if (_lseeki64(descriptor, static_cast<__int64>(offset), SEEK_SET) < 0) return false;
-  const char* bytes = static_cast<const char*>(data);
-  while (count > 0) {
-    const unsigned piece = static_cast<unsigned>(std::min<size_t>(count, 1u << 30));
-    const int written = _write(descriptor, bytes, piece);
-    if (written <= 0) return false;
-    bytes += written;
-    count -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-bool ScratchFile::readAt(uint64_t offset, void* data, size_t count) {
-  const int descriptor = _fileno(file_);
-  if (_lseeki64(descriptor, static_cast<__int64>(offset), SEEK_SET) < 0) return false;
-  char* bytes = static_cast<char*>(data);
-  while (count > 0) {
-    const unsigned piece = static_cast<unsigned>(std::min<size_t>(count, 1u << 30));
-    const int got = _read(descriptor, bytes, piece);
-    if (got <= 0) return false;
-    bytes += got;
-    count -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
 ScratchDirectory::ScratchDirectory() {
   std::error_code error;
   const fs::path temporary = fs::temp_directory_path(error);

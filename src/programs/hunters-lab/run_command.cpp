@@ -70,9 +70,7 @@ class ReportFiles {
 // The run's parameters, within the dialogue's bounds.
 RunParameters checkedParameters(const ParameterSources& sources) {
   const RunParameters parameters = baseParameters(sources);
-  if (const std::string problem = checkParameters(parameters); !problem.empty()) {
-    throw UsageError(problem);
-  }
+  if (const std::optional<UsageError> refusal = checkParameters(parameters)) throw *refusal;
   return parameters;
 }
 
@@ -88,10 +86,10 @@ class RunTableOutput {
   bool isFile() const { return path_ != "-"; }
   RunObserver& writer() { return *writer_; }
 
-  // Locks the file and opens its new name, before the run.
-  void open() {
+  // Locks the file for `program` and opens its new name, before the run.
+  void open(std::string_view program) {
     if (!isFile()) return;
-    lock_ = lockOutput(path_);
+    lock_ = lockOutput(path_, program);
     file_.emplace(path_);
     if (!file_->opened()) {
       throw UsageError("cannot write table " + path_ + ": " + file_->error().message());
@@ -201,8 +199,8 @@ std::string runExperiment(const RunOptions& options, const RunParameters& parame
 }
 
 // The lock on writing `file`, when it is a file.
-std::unique_ptr<TargetLock> lockFile(const std::string& file) {
-  return file.empty() || file == "-" ? nullptr : lockOutput(file);
+std::unique_ptr<TargetLock> lockFile(const std::string& file, std::string_view program) {
+  return file.empty() || file == "-" ? nullptr : lockOutput(file, program);
 }
 
 // Draws the run's charts for its page; missing charts are only a warning.
@@ -251,8 +249,9 @@ ExitStatus runCommand(const RunOptions& options, LabConsole& console) {
   }
   // Every argument is checked before anything is opened.
   const std::vector<std::unique_ptr<RunTableOutput>> tables = tablesOf(options);
-  for (const auto& table : tables) table->open();
-  const std::unique_ptr<TargetLock> pageLock = lockFile(options.html);
+  for (const auto& table : tables) table->open(console.diagnostics.program());
+  const std::unique_ptr<TargetLock> pageLock =
+      lockFile(options.html, console.diagnostics.program());
   const uint32_t seed = options.seed ? givenSeed : seedFromClock(console, "run");
 
   RunObservers observers;

@@ -53,7 +53,7 @@ bool hasControlCharacter(const std::string& text) {
 void writePlan(const SweepPlan& plan, const SweepCommandOptions& options,
                std::string_view program) {
   const std::filesystem::path planFile = options.plan;
-  const std::unique_ptr<TargetLock> lock = lockOutput(planFile);
+  const std::unique_ptr<TargetLock> lock = lockOutput(planFile, program);
   const std::filesystem::path parts = std::filesystem::absolute(
       options.parts.empty() ? planFile.string() + ".parts" : options.parts);
   std::error_code error;
@@ -209,6 +209,7 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
   }
 
   SweepOptions run;
+  run.program = console.diagnostics.program();
   run.tables.push_back({options.csv, TableKind::Census});
   if (!options.roundsCsv.empty()) run.tables.push_back({options.roundsCsv, TableKind::Rounds});
   if (!options.runsCsv.empty()) run.tables.push_back({options.runsCsv, TableKind::Runs});
@@ -235,9 +236,9 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
                                               "sweep", beside, "makes the same table again.")),
       true);
   if (!options.plot.empty() && !options.plotX.empty()) {
-    drawOutcomeChart(options.csv, options.plotX, options.plot);
+    drawOutcomeChart(options.csv, options.plotX, options.plot, console.diagnostics.program());
   } else if (!options.plot.empty()) {
-    drawChart(options.csv, options.plot);
+    drawChart(options.csv, options.plot, console.diagnostics.program());
   }
   return ExitStatus::Success;
 }

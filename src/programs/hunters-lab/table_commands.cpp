@@ -11,21 +11,21 @@
 
 namespace hunters {
 
-ExitStatus mergeCommand(const MergeOptions& options, LabConsole&) {
+ExitStatus mergeCommand(const MergeOptions& options, LabConsole& console) {
   const std::filesystem::path output = options.output;
   checkOutputPlace(output, "-o", "table");
-  const std::unique_ptr<TargetLock> lock = lockOutput(output);
+  const std::unique_ptr<TargetLock> lock = lockOutput(output, console.diagnostics.program());
   std::vector<std::filesystem::path> parts(options.parts.begin(), options.parts.end());
   mergeTables(parts, output, options.runs, runEndingOf(options.stopAt));
   return ExitStatus::Success;
 }
 
-ExitStatus plotCommand(const PlotOptions& options, LabConsole&) {
+ExitStatus plotCommand(const PlotOptions& options, LabConsole& console) {
   checkChartPlace(options.output, "-o");
   if (options.x.empty()) {
-    drawChart(options.table, options.output);
+    drawChart(options.table, options.output, console.diagnostics.program());
   } else {
-    drawOutcomeChart(options.table, options.x, options.output);
+    drawOutcomeChart(options.table, options.x, options.output, console.diagnostics.program());
   }
   return ExitStatus::Success;
 }
