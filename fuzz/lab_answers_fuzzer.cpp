@@ -11,8 +11,8 @@
 
 #include "core/parameter_table.h"
 #include "core/run_parameters.h"
-#include "lab/answers_file.h"
-#include "lab/parameter_assignments.h"
+#include "lab/sweeps/answers_file.h"
+#include "lab/sweeps/parameter_assignments.h"
 #include "output/diagnostics.h"
 
 namespace hunters {

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lab/parameter_assignments.h"
-#include "lab/sweep_plan.h"
+#include "lab/sweeps/parameter_assignments.h"
+#include "lab/sweeps/sweep_plan.h"
 #include "output/diagnostics.h"
 #include "programs/hunters-lab/lab_command_line.h"
 #include "programs/hunters-lab/lab_commands.h"

@@ -23,9 +23,9 @@
 #include <system_error>
 #include <vector>
 
-#include "lab/census_file.h"
-#include "lab/census_table.h"
-#include "lab/merge_tables.h"
+#include "lab/tables/census_file.h"
+#include "lab/tables/census_table.h"
+#include "lab/tables/merge_tables.h"
 #include "output/diagnostics.h"
 
 namespace hunters {

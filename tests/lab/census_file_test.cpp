@@ -1,4 +1,4 @@
-#include "lab/census_file.h"
+#include "lab/tables/census_file.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lab/census_table.h"
+#include "lab/tables/census_table.h"
 #include "output/census_columns.h"
 
 namespace hunters {

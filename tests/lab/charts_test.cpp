@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "lab/census_table.h"
-#include "lab/outcome_chart.h"
-#include "lab/strategy_chart.h"
+#include "lab/tables/census_table.h"
+#include "lab/charts/outcome_chart.h"
+#include "lab/charts/strategy_chart.h"
 #include "support/test_files.h"
 
 namespace hunters {

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "lab/census_file.h"
+#include "lab/tables/census_file.h"
 #include "support/golden_runs.h"
 #include "support/lab_process.h"
 #include "support/report_reader.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "lab/rounds_table.h"
-#include "lab/runs_table.h"
+#include "lab/tables/rounds_table.h"
+#include "lab/tables/runs_table.h"
 #include "support/golden_runs.h"
 #include "support/lab_process.h"
 #include "support/report_reader.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "lab/census_file.h"
+#include "lab/tables/census_file.h"
 #include "support/lab_process.h"
 #include "support/test_files.h"
 

@@ -1,4 +1,4 @@
-#include "lab/run_list.h"
+#include "lab/tables/run_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lab/sweep_plan.h"
+#include "lab/sweeps/sweep_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lab/seed_mixing.h"
+#include "lab/sweeps/seed_mixing.h"
 #include "output/diagnostics.h"
 #include "support/run_parameters.h"
 

@@ -1,4 +1,4 @@
-#include "lab/table_columns.h"
+#include "lab/tables/table_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "lab/rounds_table.h"
-#include "lab/runs_table.h"
+#include "lab/tables/rounds_table.h"
+#include "lab/tables/runs_table.h"
 
 namespace hunters {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lab/base_parameters.h"
+#include "lab/sweeps/base_parameters.h"
 #include "programs/hunters-lab/lab_commands.h"
 
 namespace hunters {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "lab/parameter_assignments.h"
-#include "lab/sweep_runner.h"
+#include "lab/sweeps/parameter_assignments.h"
+#include "lab/sweeps/sweep_runner.h"
 
 namespace hunters {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lab/base_parameters.h"
-#include "lab/census_file.h"
+#include "lab/sweeps/base_parameters.h"
+#include "lab/tables/census_file.h"
 #include "output/diagnostics.h"
 
 namespace hunters {

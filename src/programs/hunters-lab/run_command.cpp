@@ -4,10 +4,10 @@
 #include <memory>
 #include <tuple>
 
-#include "lab/census_file.h"
-#include "lab/census_table.h"
-#include "lab/output_lock.h"
-#include "lab/table_kinds.h"
+#include "lab/tables/census_file.h"
+#include "lab/tables/census_table.h"
+#include "lab/tables/output_lock.h"
+#include "lab/tables/table_kinds.h"
 #include "model/simulation.h"
 #include "os/environment.h"
 #include "os/files.h"

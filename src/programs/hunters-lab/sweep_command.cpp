@@ -6,11 +6,11 @@
 #include <string_view>
 #include <thread>
 
-#include "lab/census_file.h"
-#include "lab/outcome_chart.h"
-#include "lab/output_lock.h"
-#include "lab/strategy_chart.h"
-#include "lab/sweep_runner.h"
+#include "lab/tables/census_file.h"
+#include "lab/charts/outcome_chart.h"
+#include "lab/tables/output_lock.h"
+#include "lab/charts/strategy_chart.h"
+#include "lab/sweeps/sweep_runner.h"
 #include "os/files.h"
 #include "os/programs.h"
 #include "os/signals.h"

@@ -1,4 +1,4 @@
-#include "lab/census_table.h"
+#include "lab/tables/census_table.h"
 
 namespace hunters {
 

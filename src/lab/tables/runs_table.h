@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lab/row_spool.h"
-#include "lab/table_columns.h"
+#include "lab/tables/row_spool.h"
+#include "lab/tables/table_columns.h"
 #include "model/census.h"
 #include "model/run_observer.h"
 #include "output/census_rows.h"

@@ -1,4 +1,4 @@
-#include "lab/answers_file.h"
+#include "lab/sweeps/answers_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/parameter_table.h"
-#include "lab/parameter_assignments.h"
+#include "lab/sweeps/parameter_assignments.h"
 #include "output/answers.h"
 #include "output/diagnostics.h"
 

@@ -1,11 +1,11 @@
-#include "lab/chart_file.h"
+#include "lab/charts/chart_file.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
-#include "lab/census_file.h"
-#include "lab/output_lock.h"
+#include "lab/tables/census_file.h"
+#include "lab/tables/output_lock.h"
 #include "os/files.h"
 #include "output/gnuplot.h"
 

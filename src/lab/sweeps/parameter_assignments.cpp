@@ -1,4 +1,4 @@
-#include "lab/parameter_assignments.h"
+#include "lab/sweeps/parameter_assignments.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "lab/row_spool.h"
+#include "lab/tables/row_spool.h"
 
 #include <ostream>
 #include <vector>

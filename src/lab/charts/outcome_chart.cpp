@@ -1,4 +1,4 @@
-#include "lab/outcome_chart.h"
+#include "lab/charts/outcome_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include <optional>
 #include <span>
 
-#include "lab/census_file.h"
-#include "lab/chart_file.h"
-#include "lab/parameter_assignments.h"
+#include "lab/tables/census_file.h"
+#include "lab/charts/chart_file.h"
+#include "lab/sweeps/parameter_assignments.h"
 #include "output/strategy_styles.h"
 
 namespace hunters {

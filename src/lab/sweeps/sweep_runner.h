@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lab/sweep_plan.h"
-#include "lab/table_kinds.h"
+#include "lab/sweeps/sweep_plan.h"
+#include "lab/tables/table_kinds.h"
 
 namespace hunters {
 

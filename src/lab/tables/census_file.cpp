@@ -1,4 +1,4 @@
-#include "lab/census_file.h"
+#include "lab/tables/census_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include <numeric>
 #include <system_error>
 
-#include "lab/census_table.h"
+#include "lab/tables/census_table.h"
 #include "output/diagnostics.h"
 
 namespace hunters {

@@ -1,13 +1,13 @@
-#include "lab/merge_tables.h"
+#include "lab/tables/merge_tables.h"
 
 #include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <string>
 
-#include "lab/census_file.h"
-#include "lab/run_list.h"
-#include "lab/table_kinds.h"
+#include "lab/tables/census_file.h"
+#include "lab/tables/run_list.h"
+#include "lab/tables/table_kinds.h"
 #include "os/files.h"
 #include "output/diagnostics.h"
 

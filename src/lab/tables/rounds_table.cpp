@@ -1,4 +1,4 @@
-#include "lab/rounds_table.h"
+#include "lab/tables/rounds_table.h"
 
 #include <algorithm>
 

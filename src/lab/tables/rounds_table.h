@@ -8,8 +8,8 @@
 
 #include "agents/encounters.h"
 #include "agents/strategy.h"
-#include "lab/row_spool.h"
-#include "lab/table_columns.h"
+#include "lab/tables/row_spool.h"
+#include "lab/tables/table_columns.h"
 #include "model/run_observer.h"
 #include "output/census_rows.h"
 

@@ -1,8 +1,8 @@
-#include "lab/sweep_plan.h"
+#include "lab/sweeps/sweep_plan.h"
 
 #include <limits>
 
-#include "lab/seed_mixing.h"
+#include "lab/sweeps/seed_mixing.h"
 #include "output/diagnostics.h"
 
 namespace hunters {

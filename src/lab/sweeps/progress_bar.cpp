@@ -1,4 +1,4 @@
-#include "lab/progress_bar.h"
+#include "lab/sweeps/progress_bar.h"
 
 #include <iomanip>
 #include <ostream>

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/parameter_table.h"
-#include "lab/row_spool.h"
+#include "lab/tables/row_spool.h"
 #include "model/run_observer.h"
 #include "output/census_columns.h"
 #include "output/census_rows.h"

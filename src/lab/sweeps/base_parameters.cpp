@@ -1,8 +1,8 @@
-#include "lab/base_parameters.h"
+#include "lab/sweeps/base_parameters.h"
 
 #include <algorithm>
 
-#include "lab/answers_file.h"
+#include "lab/sweeps/answers_file.h"
 #include "output/diagnostics.h"
 
 namespace hunters {

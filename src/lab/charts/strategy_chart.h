@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lab/chart_file.h"
+#include "lab/charts/chart_file.h"
 #include "output/diagnostics.h"
 
 namespace hunters {

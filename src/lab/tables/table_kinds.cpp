@@ -1,4 +1,4 @@
-#include "lab/table_kinds.h"
+#include "lab/tables/table_kinds.h"
 
 #include <algorithm>
 #include <array>
@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "agents/strategy.h"
-#include "lab/census_table.h"
-#include "lab/rounds_table.h"
-#include "lab/runs_table.h"
-#include "lab/table_columns.h"
+#include "lab/tables/census_table.h"
+#include "lab/tables/rounds_table.h"
+#include "lab/tables/runs_table.h"
+#include "lab/tables/table_columns.h"
 #include "output/diagnostics.h"
 
 namespace hunters {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/run_parameters.h"
-#include "lab/parameter_assignments.h"
+#include "lab/sweeps/parameter_assignments.h"
 
 namespace hunters {
 

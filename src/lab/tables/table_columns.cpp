@@ -1,4 +1,4 @@
-#include "lab/table_columns.h"
+#include "lab/tables/table_columns.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "lab/runs_table.h"
+#include "lab/tables/runs_table.h"
 
-#include "lab/census_file.h"
+#include "lab/tables/census_file.h"
 #include "output/census_columns.h"
 
 namespace hunters {

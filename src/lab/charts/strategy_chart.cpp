@@ -1,12 +1,12 @@
-#include "lab/strategy_chart.h"
+#include "lab/charts/strategy_chart.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 #include <span>
 
-#include "lab/census_file.h"
-#include "lab/chart_file.h"
+#include "lab/tables/census_file.h"
+#include "lab/charts/chart_file.h"
 #include "output/strategy_styles.h"
 
 namespace hunters {

@@ -1,4 +1,4 @@
-#include "lab/output_lock.h"
+#include "lab/tables/output_lock.h"
 
 #include "output/diagnostics.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "lab/census_file.h"
-#include "lab/census_table.h"
-#include "lab/row_spool.h"
+#include "lab/tables/census_file.h"
+#include "lab/tables/census_table.h"
+#include "lab/tables/row_spool.h"
 #include "model/run_observer.h"
 #include "model/simulation.h"
 

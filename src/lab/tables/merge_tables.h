@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "lab/census_file.h"
+#include "lab/tables/census_file.h"
 
 namespace hunters {
 

@@ -1,4 +1,4 @@
-#include "lab/sweep_runner.h"
+#include "lab/sweeps/sweep_runner.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "lab/census_file.h"
-#include "lab/output_lock.h"
-#include "lab/progress_bar.h"
-#include "lab/row_spool.h"
-#include "lab/run_list.h"
-#include "lab/table_kinds.h"
+#include "lab/tables/census_file.h"
+#include "lab/tables/output_lock.h"
+#include "lab/sweeps/progress_bar.h"
+#include "lab/tables/row_spool.h"
+#include "lab/tables/run_list.h"
+#include "lab/tables/table_kinds.h"
 #include "model/simulation.h"
 #include "os/files.h"
 #include "output/diagnostics.h"
