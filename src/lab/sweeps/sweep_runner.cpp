@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "lab/sweeps/progress_bar.h"
 #include "lab/tables/census_file.h"
 #include "lab/tables/output_lock.h"
-#include "lab/sweeps/progress_bar.h"
 #include "lab/tables/row_spool.h"
 #include "lab/tables/run_list.h"
 #include "lab/tables/table_kinds.h"
@@ -34,8 +34,11 @@ std::string failureText(const std::filesystem::path& table, const std::error_cod
   return table.string() + (error ? ": " + error.message() : "");
 }
 
-std::string planned(const PlannedRun& run) {
-  return runColumnsText({run.run, run.repetition}, run.seed, run.parameters);
+// Whether `block` is a run of `plan`: its number, repetition, seed and parameters.
+bool isRunOf(const SweepPlan& plan, const RunBlock& block) {
+  if (block.run >= plan.runCount()) return false;
+  const PlannedRun run = plan.runAt(block.run);
+  return block.runColumns == runColumnsText({run.run, run.repetition}, run.seed, run.parameters);
 }
 
 // Calls `visit` with each run of an existing table, after checking that it is
@@ -46,7 +49,7 @@ void forEachRunOf(const SweepPlan& plan, const TableOutput& table, RunEnding end
   const TableScanEnd scan = scanTableFileOf(
       table.kind, table.path,
       [&](const RunBlock& block) {
-        if (block.run >= plan.runCount() || block.runColumns != planned(plan.runAt(block.run))) {
+        if (!isRunOf(plan, block)) {
           throw UsageError(
               name + " holds run " + std::to_string(block.run) +
               " of another sweep (other parameters or seed: give the same --seed); not "
@@ -111,7 +114,7 @@ void checkFinishedTable(const SweepPlan& plan, const TableOutput& table, RunEndi
   const TableScanEnd scan = scanTableFileOf(
       table.kind, table.path,
       [&](const RunBlock& block) {
-        if (block.run >= plan.runCount() || block.runColumns != planned(plan.runAt(block.run))) {
+        if (!isRunOf(plan, block)) {
           throw RunFailure(name + " holds rows of run " + std::to_string(block.run) +
                            " of another sweep: another program wrote into it meanwhile");
         }
