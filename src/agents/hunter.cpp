@@ -6,28 +6,19 @@
 
 namespace hunters {
 
-void Hunter::allocateMet(int32_t n) {
-  met = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
-  metCount = n;
-  recentlyMet.fill(NOBODY);
-  recentCount = 0;
-  spilled = false;
-}
-
 void Hunter::clearMetBelow(int32_t n) {
   std::array<int32_t, 4> kept{NOBODY, NOBODY, NOBODY, NOBODY};
   int32_t keptCount = 0;
   for (int32_t i = 0; i < recentCount; ++i) {
     if (recentlyMet[i] >= n) kept[keptCount++] = recentlyMet[i];
   }
+  std::erase_if(moreMet, [n](int32_t id) { return id < n; });
   recentlyMet = kept;
   recentCount = keptCount;
-  if (n < metCount) {
-    std::fill_n(met.get(), n, uint8_t{0});
-  } else if (spilled) {
-    std::fill_n(met.get(), metCount, uint8_t{0});
-    spilled = false;
-  }
+}
+
+bool Hunter::hasMetBeyondRecent(int32_t otherId) const {
+  return std::find(moreMet.begin(), moreMet.end(), otherId) != moreMet.end();
 }
 
 void Hunter::raiseOneTopScore(RandomSource& random) {

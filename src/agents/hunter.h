@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "agents/strategy.h"
 #include "core/grid.h"
@@ -57,13 +57,12 @@ class Hunter {
   int32_t getHoardScore() const { return hoardScore; }
   void setHoardScore(int32_t value) { hoardScore = value; }
 
-  // Met flags, one per hunter of the run, indexed by the other hunter's id.
-  // Requires: every id and n below the n given to allocateMet.
-  void allocateMet(int32_t n);
-  // Clears the flags of the ids below n.
+  // Whom the hunter has met since its record was last cleared, by id. The
+  // record grows with the meetings, not with the number of hunters.
+  // Clears what it holds of the ids below n.
   void clearMet(int32_t n) {
-    // The round's usual clear: every id is below n and none spilled into the table.
-    if (n >= metCount && !spilled) {
+    // The round's usual clear: every id is below n and none spilled past the four.
+    if (moreMet.empty() && recentBelow(n)) {
       recentlyMet.fill(NOBODY);
       recentCount = 0;
       return;
@@ -74,17 +73,16 @@ class Hunter {
     // Free places hold NOBODY, so all four can be compared at once.
     const int32_t recent = (recentlyMet[0] == otherId) + (recentlyMet[1] == otherId) +
                            (recentlyMet[2] == otherId) + (recentlyMet[3] == otherId);
-    // The table first: it is seldom in use, so that test is easy to foresee,
+    // The spill first: it is seldom in use, so that test is easy to foresee,
     // where whether the id is among the recent four is not.
-    return (spilled && met[otherId] != 0) || recent != 0;
+    return (!moreMet.empty() && hasMetBeyondRecent(otherId)) || recent != 0;
   }
   void markMet(int32_t otherId) {
     if (recentCount < static_cast<int32_t>(recentlyMet.size())) {
       recentlyMet[recentCount++] = otherId;
       return;
     }
-    met[otherId] = 1;
-    spilled = true;
+    moreMet.push_back(otherId);
   }
 
   bool isAttacking() const { return attackScore > shareScore && attackScore > hoardScore; }
@@ -115,6 +113,10 @@ class Hunter {
 
  private:
   void clearMetBelow(int32_t n);
+  bool hasMetBeyondRecent(int32_t otherId) const;
+  bool recentBelow(int32_t n) const {
+    return recentlyMet[0] < n && recentlyMet[1] < n && recentlyMet[2] < n && recentlyMet[3] < n;
+  }
   void raiseOneTopScore(RandomSource& random);
 
   // What a meeting reads and writes comes first, side by side: the partner of
@@ -128,23 +130,21 @@ class Hunter {
   int32_t attackOffset = 0;
   int32_t shareOffset = 0;
   int32_t hoardOffset = 0;
-  // The met flags of a round. A hunter meets only the hunters on the four
+  // Whom it met in a round. A hunter meets only the hunters on the four
   // squares next to it, so the ids it met are kept here, in the record, and
-  // the table of flags is written only past four. Clearing them all, as every
-  // round does, then costs nothing instead of writing every flag: with a
-  // thousand hunters, a megabyte a round.
+  // only a fifth or later goes to moreMet. Clearing them, as every round
+  // does, costs a few writes however many hunters the run has.
   // A free place of recentlyMet holds NOBODY, which no id equals.
   static constexpr int32_t NOBODY = -1;
   std::array<int32_t, 4> recentlyMet{NOBODY, NOBODY, NOBODY, NOBODY};
   int32_t recentCount = 0;
-  bool spilled = false;  // some flag of the table is set
   bool alive = false;
   int32_t x = 0;
   int32_t y = 0;
   int32_t visionRange = 1;
   int32_t consumption = 0;
-  std::unique_ptr<uint8_t[]> met;
-  int32_t metCount = 0;
+  // The ids met past the four of recentlyMet, in the order met.
+  std::vector<int32_t> moreMet;
 };
 
 }  // namespace hunters

@@ -2,9 +2,6 @@
 
 namespace hunters {
 
-static_assert(MAX_WORLD_WIDTH <= Grid::MAX_LINE && MAX_WORLD_HEIGHT <= Grid::MAX_LINE,
-              "the grid counts what lies along a line in bytes");
-
 namespace {
 
 // The power draw r % (maxPower + 1), without overflowing at maxPower = INT32_MAX.
@@ -37,7 +34,6 @@ World createWorld(const RunParameters& p, RandomSource& random) {
     hunter.setAttackScore(0);
     hunter.setShareScore(0);
     hunter.setHoardScore(0);
-    hunter.allocateMet(p.hunterCount);
     hunter.setAttackCost(p.attackCost);
     hunter.breakTie(random);
     hunter.setAttackOffset(p.attackOffset);

@@ -46,7 +46,6 @@ std::vector<Hunter> makeHunters() {
     hunter.setAttackOffset(ATTACK_OFFSET);
     hunter.setShareOffset(SHARE_OFFSET);
     hunter.setHoardOffset(HOARD_OFFSET);
-    hunter.allocateMet(HUNTER_COUNT);
     hunter.clearMet(HUNTER_COUNT);
   }
   return hunters;

@@ -111,8 +111,6 @@ TEST(Hunter, BreakTieRaisesOneTopScoreOnOneDrawOrLeavesAClearLeaderAlone) {
 
 TEST(Hunter, MetFlagsHoldUntilCleared) {
   Hunter hunter;
-  hunter.allocateMet(4);
-  hunter.clearMet(4);
   for (int32_t j = 0; j < 4; ++j) EXPECT_FALSE(hunter.hasMet(j)) << j;
 
   hunter.markMet(1);
@@ -133,7 +131,6 @@ TEST(Hunter, MetFlagsHoldUntilCleared) {
 
 TEST(Hunter, MetFlagsHoldPastTheFourKeptInTheRecord) {
   Hunter hunter;
-  hunter.allocateMet(10);
   const std::vector<int32_t> met{7, 2, 9, 0, 5, 3};  // six: two past the record's four
   for (int32_t id : met) hunter.markMet(id);
   for (int32_t id = 0; id < 10; ++id) {
@@ -152,6 +149,21 @@ TEST(Hunter, MetFlagsHoldPastTheFourKeptInTheRecord) {
   for (int32_t id = 0; id < 10; ++id) {
     EXPECT_EQ(hunter.hasMet(id), id == 1 || id == 4 || id == 6 || id == 8 || id == 9) << id;
   }
+}
+
+// The record holds ids, not one flag per hunter: an id of a large world,
+// however far past the others, is kept and cleared like any.
+TEST(Hunter, MetRecordHoldsIdsOfAnyWorld) {
+  Hunter hunter;
+  const std::vector<int32_t> met{65'024, 3, 40'000, 12, 65'023, 0};
+  for (int32_t id : met) hunter.markMet(id);
+  for (int32_t id : met) EXPECT_TRUE(hunter.hasMet(id)) << id;
+  for (int32_t id : {1, 39'999, 65'022}) EXPECT_FALSE(hunter.hasMet(id)) << id;
+
+  hunter.clearMet(40'000);
+  for (int32_t id : met) EXPECT_EQ(hunter.hasMet(id), id >= 40'000) << id;
+  hunter.clearMet(65'025);
+  for (int32_t id : met) EXPECT_FALSE(hunter.hasMet(id)) << id;
 }
 
 }  // namespace hunters
