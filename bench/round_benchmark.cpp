@@ -38,8 +38,8 @@ class DiscardingBuffer : public std::streambuf {
 // attack costs food, so nobody dies and every round has 1200 hunters.
 RunParameters crowdedWorld(int32_t visionRange) {
   RunParameters p;
-  p.worldWidth = MAX_WORLD_WIDTH;
-  p.worldHeight = MAX_WORLD_HEIGHT;
+  p.worldWidth = CONSOLE_WORLD.width;
+  p.worldHeight = CONSOLE_WORLD.height;
   p.hunterCount = 1200;
   p.foodCellCount = 300;
   p.foodValue = 3;

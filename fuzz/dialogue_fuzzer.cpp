@@ -38,8 +38,8 @@ void expectWithin(const char* what, int32_t value, int64_t lowest, int64_t highe
 void expectInsideBounds(const RunParameters& p) {
   constexpr int64_t TOP = std::numeric_limits<int32_t>::max();
   constexpr int64_t BOTTOM = std::numeric_limits<int32_t>::min();
-  expectWithin("worldWidth", p.worldWidth, 1, MAX_WORLD_WIDTH);
-  expectWithin("worldHeight", p.worldHeight, 1, MAX_WORLD_HEIGHT);
+  expectWithin("worldWidth", p.worldWidth, 1, CONSOLE_WORLD.width);
+  expectWithin("worldHeight", p.worldHeight, 1, CONSOLE_WORLD.height);
   // The two bounds that depend on earlier answers: every hunter and every food
   // cell must find a square of its own.
   const int64_t squares = int64_t{p.worldWidth} * p.worldHeight;

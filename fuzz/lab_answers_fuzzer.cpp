@@ -31,7 +31,7 @@ void expectInsideBounds(const RunParameters& parameters) {
   // every one of the sixteen here.
   for (const RunParameter& parameter : PARAMETER_TABLE) {
     const int32_t value = parameters.*parameter.field;
-    if (!parameter.bounds(parameters).contains(value)) {
+    if (!parameter.bounds(parameters, CONSOLE_WORLD).contains(value)) {
       fail(std::string("accepted ") + parameter.prompt + std::to_string(value));
     }
   }

@@ -2,8 +2,9 @@
 
 namespace hunters {
 
-std::string boundsInWords(const RunParameter& parameter, const RunParameters& earlier) {
-  const AcceptedRange bounds = parameter.bounds(earlier);
+std::string boundsInWords(const RunParameter& parameter, const RunParameters& earlier,
+                          WorldLimits limits) {
+  const AcceptedRange bounds = parameter.bounds(earlier, limits);
   const std::string lowest = std::to_string(bounds.lowest);
   std::string words;
   if (bounds.lowest == parameter_bounds::LOWEST) {
@@ -19,12 +20,13 @@ std::string boundsInWords(const RunParameter& parameter, const RunParameters& ea
   return parameter.boundedBy[0] != nullptr ? words + " with this world" : words;
 }
 
-std::optional<ParameterRefusal> firstOutOfBounds(const RunParameters& parameters) {
+std::optional<ParameterRefusal> firstOutOfBounds(const RunParameters& parameters,
+                                                 WorldLimits limits) {
   for (const RunParameter& parameter : NAMED_PARAMETERS) {
     const int32_t value = parameters.*parameter.field;
-    const AcceptedRange range = parameter.bounds(parameters);
+    const AcceptedRange range = parameter.bounds(parameters, limits);
     if (range.contains(value)) continue;
-    return ParameterRefusal{&parameter, value, range, boundsInWords(parameter, parameters)};
+    return ParameterRefusal{&parameter, value, range, boundsInWords(parameter, parameters, limits)};
   }
   return std::nullopt;
 }

@@ -32,8 +32,9 @@ struct RunParameter {
   const char* prompt;
   // What the dialogue says of an answer out of bounds, before asking again.
   const char* rejection;
-  // The accepted values once the parameters before it hold their values.
-  AcceptedRange (*bounds)(const RunParameters& earlier);
+  // The accepted values once the parameters before it hold their values, in
+  // a world no larger than `limits`.
+  AcceptedRange (*bounds)(const RunParameters& earlier, WorldLimits limits);
   // The parameters that those bounds read, for saying why a value is refused.
   std::array<const char*, 3> boundedBy{};
 };
@@ -41,15 +42,21 @@ struct RunParameter {
 namespace parameter_bounds {
 constexpr int32_t LOWEST = std::numeric_limits<int32_t>::min();
 constexpr int32_t HIGHEST = std::numeric_limits<int32_t>::max();
-constexpr AcceptedRange zeroOrMore(const RunParameters&) { return {0, HIGHEST}; }
-constexpr AcceptedRange oneOrMore(const RunParameters&) { return {1, HIGHEST}; }
-constexpr AcceptedRange anyValue(const RunParameters&) { return {LOWEST, HIGHEST}; }
-constexpr AcceptedRange worldWidth(const RunParameters&) { return {1, MAX_WORLD_WIDTH}; }
-constexpr AcceptedRange worldHeight(const RunParameters&) { return {1, MAX_WORLD_HEIGHT}; }
+constexpr AcceptedRange zeroOrMore(const RunParameters&, WorldLimits) { return {0, HIGHEST}; }
+constexpr AcceptedRange oneOrMore(const RunParameters&, WorldLimits) { return {1, HIGHEST}; }
+constexpr AcceptedRange anyValue(const RunParameters&, WorldLimits) { return {LOWEST, HIGHEST}; }
+constexpr AcceptedRange worldWidth(const RunParameters&, WorldLimits limits) {
+  return {1, limits.width};
+}
+constexpr AcceptedRange worldHeight(const RunParameters&, WorldLimits limits) {
+  return {1, limits.height};
+}
 // At least one hunter, and no more than there are squares.
-constexpr AcceptedRange hunters(const RunParameters& p) { return {1, p.squareCount()}; }
+constexpr AcceptedRange hunters(const RunParameters& p, WorldLimits) {
+  return {1, p.squareCount()};
+}
 // The food goes on the squares that the hunters leave empty.
-constexpr AcceptedRange foodCells(const RunParameters& p) {
+constexpr AcceptedRange foodCells(const RunParameters& p, WorldLimits) {
   return {0, p.squareCount() - p.hunterCount};
 }
 }  // namespace parameter_bounds
@@ -115,11 +122,11 @@ inline constexpr std::array<RunParameter, 16> PARAMETER_TABLE{{
 inline constexpr std::span<const RunParameter, 15> NAMED_PARAMETERS =
     std::span(PARAMETER_TABLE).first<15>();
 
-// The world's bounds stand in its prompts as numbers.
+// The console's bounds stand in the dialogue's prompts as numbers.
 static_assert(std::string_view(PARAMETER_TABLE[0].prompt).ends_with("max 75): ") &&
-              MAX_WORLD_WIDTH == 75);
+              CONSOLE_WORLD.width == 75);
 static_assert(std::string_view(PARAMETER_TABLE[1].prompt).ends_with("max 22): ") &&
-              MAX_WORLD_HEIGHT == 22);
+              CONSOLE_WORLD.height == 22);
 
 // The parameter called `name`; null when none is.
 constexpr const RunParameter* findParameter(std::string_view name) {

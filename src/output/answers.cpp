@@ -19,7 +19,7 @@ constexpr std::streamsize DISCARD_LIMIT = 100;
 // Asks one prompt until it gets an acceptable answer; nothing once input has ended.
 std::optional<int32_t> ask(const RunParameter& parameter, const RunParameters& answered,
                            std::istream& in, std::ostream& out, bool explainBounds) {
-  const AcceptedRange bounds = parameter.bounds(answered);
+  const AcceptedRange bounds = parameter.bounds(answered, CONSOLE_WORLD);
   for (;;) {
     out << parameter.prompt << std::flush;
     int32_t value = 0;
@@ -29,7 +29,7 @@ std::optional<int32_t> ask(const RunParameter& parameter, const RunParameters& a
       return std::nullopt;
     }
     out << parameter.rejection;
-    if (explainBounds) out << " (" << boundsInWords(parameter, answered) << ")";
+    if (explainBounds) out << " (" << boundsInWords(parameter, answered, CONSOLE_WORLD) << ")";
     out << '\n' << std::flush;
     in.clear();
     in.ignore(DISCARD_LIMIT, '\n');

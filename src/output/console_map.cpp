@@ -11,7 +11,7 @@ namespace hunters {
 void displayMap(std::span<const int32_t> grid, WorldShape shape, std::span<const Hunter> hunters,
                 Console& console) {
   // A row is built whole and written at once: the same bytes as one write per square.
-  std::array<char, MAX_WORLD_WIDTH + 1> row{};
+  std::array<char, MODEL_WORLD.width + 1> row{};
   for (int32_t y = 0; y < shape.height; ++y) {
     for (int32_t x = 0; x < shape.width; ++x) {
       row[x] = mapSymbol(grid[shape.cellOf(x, y)], hunters);

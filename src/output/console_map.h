@@ -18,7 +18,7 @@ struct Console {
 };
 
 // Draws the grid's rows, one flush per row.
-// Requires: shape.width <= MAX_WORLD_WIDTH.
+// Requires: shape.width <= MODEL_WORLD.width.
 void displayMap(std::span<const int32_t> grid, WorldShape shape, std::span<const Hunter> hunters,
                 Console& console);
 

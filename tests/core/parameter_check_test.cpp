@@ -25,6 +25,7 @@ TEST(ParameterCheck, NamesTheFirstValueOutOfItsBoundsWithItsRangeAndWhy) {
     int32_t value;
     AcceptedRange range;
     const char* accepted;
+    WorldLimits limits = CONSOLE_WORLD;
   };
   const Case cases[]{
       {{76, 8, 30, 10, 2, 3, 2, 1, 0, 1, 0, 3, 5, 6, 10, 0}, "width", 76, {1, 75}, "1 to 75"},
@@ -57,10 +58,35 @@ TEST(ParameterCheck, NamesTheFirstValueOutOfItsBoundsWithItsRangeAndWhy) {
        -3,
        {0, MAX},
        "0 or more"},
+      // The model's bounds: the same rules, a larger world.
+      {{256, 8, 30, 10, 2, 3, 2, 1, 0, 1, 0, 3, 5, 6, 10, 0},
+       "width",
+       256,
+       {1, 255},
+       "1 to 255",
+       MODEL_WORLD},
+      {{76, 256, 30, 10, 2, 3, 2, 1, 0, 1, 0, 3, 5, 6, 10, 0},
+       "height",
+       256,
+       {1, 255},
+       "1 to 255",
+       MODEL_WORLD},
+      {{255, 255, 65026, 0, 2, 3, 2, 1, 0, 1, 0, 3, 5, 6, 10, 0},
+       "hunters",
+       65026,
+       {1, 65025},
+       "1 to 65025 with this world",
+       MODEL_WORLD},
+      {{255, 255, 40000, 25026, 2, 3, 2, 1, 0, 1, 0, 3, 5, 6, 10, 0},
+       "food_cells",
+       25026,
+       {0, 25025},
+       "0 to 25025 with this world",
+       MODEL_WORLD},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<ParameterRefusal> refusal = firstOutOfBounds(answered(c.answers));
+    const std::optional<ParameterRefusal> refusal = firstOutOfBounds(answered(c.answers), c.limits);
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(std::string(refusal->parameter->name), c.name);
     EXPECT_EQ(refusal->value, c.value);
@@ -72,14 +98,21 @@ TEST(ParameterCheck, NamesTheFirstValueOutOfItsBoundsWithItsRangeAndWhy) {
 
 TEST(ParameterCheck, RefusesNothingWhenEveryValueIsInBounds) {
   // The display delay has no bounds to hold here: it makes no run.
-  EXPECT_FALSE(firstOutOfBounds(answered({20, 8, 30, 10, 2, 3, 2, 1, 0, 1, 0, 3, 5, 6, 10, -1})));
-  EXPECT_FALSE(
-      firstOutOfBounds(answered({75, 22, 1650, 0, 0, 0, 0, 0, MIN, MAX, 0, 1, 0, 1, 1, 0})));
+  for (const WorldLimits limits : {CONSOLE_WORLD, MODEL_WORLD}) {
+    EXPECT_FALSE(
+        firstOutOfBounds(answered({20, 8, 30, 10, 2, 3, 2, 1, 0, 1, 0, 3, 5, 6, 10, -1}), limits));
+    EXPECT_FALSE(firstOutOfBounds(
+        answered({75, 22, 1650, 0, 0, 0, 0, 0, MIN, MAX, 0, 1, 0, 1, 1, 0}), limits));
+  }
+  // The largest world the model takes, a hunter on every square.
+  EXPECT_FALSE(firstOutOfBounds(
+      answered({255, 255, 65025, 0, 0, 0, 0, 0, MIN, MAX, 0, 1, 0, 1, 1, 0}), MODEL_WORLD));
 }
 
 TEST(ParameterCheck, SaysAnyWholeNumberWithItsEnds) {
   const RunParameter& offset = *findParameter("attack_offset");
-  EXPECT_EQ(boundsInWords(offset, {}), "a whole number from -2147483648 to 2147483647");
+  EXPECT_EQ(boundsInWords(offset, {}, MODEL_WORLD),
+            "a whole number from -2147483648 to 2147483647");
 }
 
 TEST(ParameterCheck, TheRunTheExplorerOpensOnIsInBounds) {
@@ -90,7 +123,7 @@ TEST(ParameterCheck, TheRunTheExplorerOpensOnIsInBounds) {
     EXPECT_FALSE(std::string(parameter.label).empty());
     opening.*parameter.field = parameter.pageDefault;
   }
-  const std::optional<ParameterRefusal> refusal = firstOutOfBounds(opening);
+  const std::optional<ParameterRefusal> refusal = firstOutOfBounds(opening, CONSOLE_WORLD);
   EXPECT_FALSE(refusal) << refusal->parameter->name << " " << refusal->accepted;
 }
 

@@ -80,7 +80,8 @@ RunParameters readAnswersText(const std::string& text, const std::string& name) 
     const RunParameter& wanted = parameterOf(answers.unanswered);
     throw UsageError("answers file " + name + " has too few answers: it ends at line " +
                      std::to_string(countLines(text)) + " where " + nameOf(answers.unanswered) +
-                     " is missing (" + boundsInWords(wanted, answers.parameters) + ")");
+                     " is missing (" + boundsInWords(wanted, answers.parameters, CONSOLE_WORLD) +
+                     ")");
   }
   return answers.parameters;
 }

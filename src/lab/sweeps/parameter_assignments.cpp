@@ -114,7 +114,7 @@ std::pair<const RunParameter*, int32_t> parseAssignment(std::string_view text) {
 }
 
 std::optional<UsageError> checkParameters(const RunParameters& parameters) {
-  const std::optional<ParameterRefusal> refusal = firstOutOfBounds(parameters);
+  const std::optional<ParameterRefusal> refusal = firstOutOfBounds(parameters, MODEL_WORLD);
   if (!refusal) return std::nullopt;
   const RunParameter& parameter = *refusal->parameter;
   return UsageError(std::string(parameter.name) + "=" + std::to_string(refusal->value) +

@@ -46,7 +46,7 @@ val parameters() {
 
 // The values the parameter at `index` takes once the values before it hold.
 val bounds(size_t index, const val& values) {
-  const AcceptedRange range = NAMED_PARAMETERS[index].bounds(parametersFrom(values));
+  const AcceptedRange range = NAMED_PARAMETERS[index].bounds(parametersFrom(values), CONSOLE_WORLD);
   val result = val::object();
   result.set("lowest", range.lowest);
   result.set("highest", range.highest);
@@ -54,7 +54,7 @@ val bounds(size_t index, const val& values) {
 }
 
 std::string boundsWords(size_t index, const val& values) {
-  return boundsInWords(NAMED_PARAMETERS[index], parametersFrom(values));
+  return boundsInWords(NAMED_PARAMETERS[index], parametersFrom(values), CONSOLE_WORLD);
 }
 
 std::string refusal(const val& values) { return firstRefusal(parametersFrom(values)); }

@@ -11,7 +11,7 @@
 namespace hunters {
 
 std::string firstRefusal(const RunParameters& parameters) {
-  const std::optional<ParameterRefusal> refusal = firstOutOfBounds(parameters);
+  const std::optional<ParameterRefusal> refusal = firstOutOfBounds(parameters, CONSOLE_WORLD);
   if (!refusal) return {};
   return std::string(refusal->parameter->name) + " must be " + refusal->accepted;
 }

@@ -66,7 +66,7 @@ std::string answersWith(const std::vector<std::pair<size_t, std::string>>& typed
 // The range accepted for `field` once the parameters asked before it hold
 // their values in `earlier`.
 AcceptedRange acceptedRange(int32_t RunParameters::*field, const RunParameters& earlier) {
-  return parameterOf(field).bounds(earlier);
+  return parameterOf(field).bounds(earlier, CONSOLE_WORLD);
 }
 
 }  // namespace
