@@ -25,7 +25,7 @@ std::vector<Birth> reproduce(std::span<Hunter> hunters, RandomSource& random) {
     child.setAttackScore(truncatedMean(a.getAttackScore(), b.getAttackScore()));
     child.setShareScore(truncatedMean(a.getShareScore(), b.getShareScore()));
     child.setHoardScore(truncatedMean(a.getHoardScore(), b.getHoardScore()));
-    births.push_back({static_cast<int32_t>(i)});
+    births.push_back({static_cast<int32_t>(i), first, second});
   }
   return births;
 }

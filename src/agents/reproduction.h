@@ -9,9 +9,13 @@
 
 namespace hunters {
 
-// One offspring: the dead hunter whose record it takes over.
+// One offspring: the dead hunter whose record it takes over, and the two
+// survivors it was drawn from, in the order drawn (the same one twice when
+// drawn twice).
 struct Birth {
   int32_t child = 0;
+  int32_t firstParent = 0;
+  int32_t secondParent = 0;
   bool operator==(const Birth&) const = default;
 };
 

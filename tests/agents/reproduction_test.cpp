@@ -106,7 +106,7 @@ TEST(Reproduction, DeadHuntersDrawTheirParentsInIndexOrderFromTheSurvivors) {
 
   expectInheritance(hunters[0], {3, {15, -2, 1}});
   expectInheritance(hunters[5], {12, {35, -6, 3}});
-  EXPECT_EQ(births, (std::vector<Birth>{{0}, {5}}));
+  EXPECT_EQ(births, (std::vector<Birth>{{0, 1, 2}, {5, 3, 4}}));
   EXPECT_EQ(drawsTaken(RandomSource(seed), random), 4);
   for (const int32_t dead : {0, 5}) {
     SCOPED_TRACE(dead);

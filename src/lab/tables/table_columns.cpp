@@ -25,6 +25,13 @@ bool isCensusClass(std::string_view text) {
   return false;
 }
 
+bool isStrategyName(std::string_view text) {
+  for (const StrategyRow& row : STRATEGIES) {
+    if (text == row.name) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<int64_t> wholeNumber(std::string_view field, bool signedAllowed) {
@@ -51,6 +58,8 @@ bool holdsValueOf(ColumnType type, std::string_view field) {
       return isShare(field);
     case ColumnType::Strategy:
       return field.empty() || isCensusClass(field);
+    case ColumnType::HunterStrategy:
+      return isStrategyName(field);
   }
   return false;
 }

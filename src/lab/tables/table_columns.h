@@ -11,12 +11,13 @@ namespace hunters {
 // What a column of the lab's tables holds, as the tables write it; a reader
 // takes a field for one only when it is written that way.
 enum class ColumnType {
-  Count,          // a whole number, not negative
-  Integer,        // a whole number, which may be negative
-  OptionalCount,  // a Count, or empty when there is none
-  Flag,           // 1 or 0
-  Share,          // a fraction of 1 in the shortest form that reads back, or empty
-  Strategy,       // a census class's name, or empty
+  Count,           // a whole number, not negative
+  Integer,         // a whole number, which may be negative
+  OptionalCount,   // a Count, or empty when there is none
+  Flag,            // 1 or 0
+  Share,           // a fraction of 1 in the shortest form that reads back, or empty
+  Strategy,        // a census class's name, or empty
+  HunterStrategy,  // a strategy's name, undecided included
 };
 
 // Whether `field` is written as a value of `type`.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "agents/strategy.h"
+#include "lab/tables/agents_table.h"
 #include "lab/tables/census_table.h"
 #include "lab/tables/rounds_table.h"
 #include "lab/tables/runs_table.h"
@@ -20,6 +21,9 @@ namespace hunters {
 
 namespace {
 
+constexpr int COLUMN_WIDTH = parameterColumn("width");
+constexpr int COLUMN_HEIGHT = parameterColumn("height");
+constexpr int COLUMN_HUNTERS = parameterColumn("hunters");
 constexpr int COLUMN_ROUNDS = parameterColumn("rounds");
 
 // The run's own columns: run, repetition, seed and the fifteen parameters.
@@ -41,15 +45,10 @@ std::optional<std::vector<int64_t>> runColumnsOf(const std::vector<std::string_v
 // What one row says of its run, for building blocks.
 struct RowFacts {
   uint32_t run = 0;
-  int64_t place = 0;   // generation × (rounds + 1) + round, or 0 for a runs row
+  int64_t place = 0;   // where the row stands in its run; 0 for a runs row
+  int64_t before = 0;  // the place of the row that must come just before it
   bool first = false;  // the run's first row
   bool last = false;   // the run's last row
-  bool continues(int64_t previous, int64_t rounds) const {
-    const int64_t generation = place / (rounds + 1);
-    const int64_t round = place % (rounds + 1);
-    const int64_t before = round == 1 ? (generation - 1) * (rounds + 1) + rounds : place - 1;
-    return previous == before;
-  }
 };
 
 // The fields after the run's own, when `fields` holds a row of `columns`
@@ -111,6 +110,7 @@ std::optional<RowFacts> roundsRow(std::string_view line, RunEnding ending) {
   RowFacts facts;
   facts.run = static_cast<uint32_t>(*wholeNumber(fields[COLUMN_RUN]));
   facts.place = generation * (rounds + 1) + round;
+  facts.before = round == 1 ? (generation - 1) * (rounds + 1) + rounds : facts.place - 1;
   facts.first = generation == 1 && round == 1;
   const bool fixed = ending == RunEnding::Fixation && oneStrategyHoldsAll(census);
   facts.last = round == rounds && (generation == generations || living == 0 || fixed);
@@ -136,6 +136,77 @@ std::optional<RowFacts> runsRow(std::string_view line) {
   return facts;
 }
 
+// Where the agents table keeps what a reader needs to know where a run ends.
+struct AgentsPlaces {
+  size_t generation;
+  size_t id;
+  size_t x;
+  size_t y;
+  size_t censusClass;
+  size_t alive;
+};
+
+const AgentsPlaces& agentsPlaces() {
+  static const AgentsPlaces places = [] {
+    const std::vector<AgentsColumn>& columns = agentsColumns();
+    return AgentsPlaces{columnIndex(columns, "generation"),
+                        columnIndex(columns, "id"),
+                        columnIndex(columns, "x"),
+                        columnIndex(columns, "y"),
+                        columnIndex(columns, "census_class"),
+                        columnIndex(columns, "alive")};
+  }();
+  return places;
+}
+
+// Reads the rows of the agents table one after another: a generation's last
+// hunter ends the run when the living of its rows, counted as they pass, are
+// none or (with Fixation) all of one census class.
+class AgentsRowReader {
+ public:
+  explicit AgentsRowReader(RunEnding ending) : ending_(ending) {}
+
+  std::optional<RowFacts> operator()(std::string_view line) {
+    const std::vector<std::string_view> fields = fieldsOf(line);
+    const std::optional<std::span<const std::string_view>> measures =
+        measuresOf(fields, agentsColumns());
+    if (!measures) return std::nullopt;
+    const AgentsPlaces& places = agentsPlaces();
+    const auto measure = [&](size_t place) { return *wholeNumber((*measures)[place]); };
+    const auto parameter = [&](int column) { return *wholeNumber(fields[column], true); };
+    const int64_t generation = measure(places.generation);
+    const int64_t id = measure(places.id);
+    const int64_t hunters = parameter(COLUMN_HUNTERS);
+    if (generation < 1 || generation > parameter(COLUMN_GENERATIONS) || id >= hunters ||
+        measure(places.x) >= parameter(COLUMN_WIDTH) ||
+        measure(places.y) >= parameter(COLUMN_HEIGHT)) {
+      return std::nullopt;
+    }
+    if (id == 0) living_ = {};
+    if ((*measures)[places.alive] == "1") {
+      const std::string_view censusClass = (*measures)[places.censusClass];
+      for (size_t c = 0; c < CENSUS_CLASSES.size(); ++c) {
+        if (censusClass == CENSUS_CLASSES[c].name()) ++living_[c];
+      }
+    }
+    RowFacts facts;
+    facts.run = static_cast<uint32_t>(*wholeNumber(fields[COLUMN_RUN]));
+    facts.place = (generation - 1) * hunters + id + 1;
+    facts.before = facts.place - 1;
+    facts.first = facts.place == 1;
+    int64_t living = 0;
+    for (const int64_t count : living_) living += count;
+    const bool fixed = ending_ == RunEnding::Fixation && oneStrategyHoldsAll(living_);
+    facts.last =
+        id == hunters - 1 && (generation == parameter(COLUMN_GENERATIONS) || living == 0 || fixed);
+    return facts;
+  }
+
+ private:
+  RunEnding ending_;
+  CensusCounts living_{};  // of the generation's rows so far, by census class
+};
+
 // The length of the run's identity columns at the start of `line`.
 size_t runColumnsLength(std::string_view line) {
   size_t at = 0;
@@ -155,7 +226,6 @@ TableScanEnd scanRows(std::istream& table, const std::string& header,
   int64_t lineNumber = 1;
   std::optional<RunBlock> block;
   int64_t lastPlace = 0;
-  int64_t rounds = 0;
   while (std::getline(table, line)) {
     ++lineNumber;
     const std::optional<RowFacts> row = table.eof() ? std::nullopt : read(line);
@@ -165,7 +235,7 @@ TableScanEnd scanRows(std::istream& table, const std::string& header,
     }
     const std::string_view runColumns = std::string_view(line).substr(0, runColumnsLength(line));
     const bool continuing = block && !block->complete && block->runColumns == runColumns &&
-                            !row->first && row->continues(lastPlace, rounds);
+                            !row->first && row->before == lastPlace;
     if (!continuing) {
       if (!row->first) {
         scan.firstBadLine = lineNumber;
@@ -173,7 +243,6 @@ TableScanEnd scanRows(std::istream& table, const std::string& header,
       }
       if (block) visit(*block);
       block = RunBlock{row->run, offset, 0, std::string(runColumns), false};
-      rounds = wholeNumber(fieldsOf(line)[static_cast<size_t>(COLUMN_ROUNDS)], true).value_or(0);
     }
     block->length += line.size() + 1;
     block->complete = row->last;
@@ -192,6 +261,8 @@ const std::string& headerOf(TableKind kind) {
       return ROUNDS_HEADER;
     case TableKind::Runs:
       return RUNS_HEADER;
+    case TableKind::Agents:
+      return AGENTS_HEADER;
     case TableKind::Census:
       break;
   }
@@ -199,7 +270,8 @@ const std::string& headerOf(TableKind kind) {
 }
 
 std::optional<TableKind> kindOfHeader(std::string_view header) {
-  for (const TableKind kind : {TableKind::Census, TableKind::Rounds, TableKind::Runs}) {
+  for (const TableKind kind :
+       {TableKind::Census, TableKind::Rounds, TableKind::Runs, TableKind::Agents}) {
     if (header == headerOf(kind)) return kind;
   }
   return std::nullopt;
@@ -214,6 +286,8 @@ TableScanEnd scanTableOf(TableKind kind, std::istream& table,
           visit);
     case TableKind::Runs:
       return scanRows(table, RUNS_HEADER, runsRow, visit);
+    case TableKind::Agents:
+      return scanRows(table, AGENTS_HEADER, AgentsRowReader(ending), visit);
     case TableKind::Census:
       break;
   }
@@ -226,6 +300,8 @@ std::unique_ptr<RunObserver> tableWriter(TableKind kind, RunLabel label, RowSpoo
       return std::make_unique<RoundsTable>(label, rows);
     case TableKind::Runs:
       return std::make_unique<RunsTable>(label, rows);
+    case TableKind::Agents:
+      return std::make_unique<AgentsTable>(label, rows);
     case TableKind::Census:
       break;
   }
@@ -239,7 +315,8 @@ EndRule endRuleOf(RunEnding ending) {
 }
 
 std::string tableName(TableKind kind) {
-  constexpr std::array<const char*, 3> NAMES{"census table", "rounds table", "runs table"};
+  constexpr std::array<const char*, 4> NAMES{"census table", "rounds table", "runs table",
+                                             "agents table"};
   return NAMES[static_cast<size_t>(kind)];
 }
 

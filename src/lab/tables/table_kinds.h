@@ -16,11 +16,12 @@
 
 namespace hunters {
 
-// The three tables a run or sweep may write: the census (a row a generation),
-// the rounds (a row a round) and the runs (a row a run). All begin their rows
+// The tables a run or sweep may write: the census (a row a generation), the
+// rounds (a row a round), the runs (a row a run) and the agents (a row a
+// hunter and generation). All begin their rows
 // with the run's number, repetition, seed and parameters, and all are read
 // back alike, run by run, for resuming, sorting and merging.
-enum class TableKind { Census, Rounds, Runs };
+enum class TableKind { Census, Rounds, Runs, Agents };
 
 const std::string& headerOf(TableKind kind);
 // Which table a header line begins; nothing for none.
@@ -28,7 +29,8 @@ std::optional<TableKind> kindOfHeader(std::string_view header);
 
 // Calls `visit` with the runs of a table of `kind`, one at a time, in the order
 // they stand in it. A run is complete when it holds every row the run wrote:
-// every generation (census), every round of them (rounds), its one row (runs).
+// every generation (census), every round of them (rounds), its one row (runs),
+// every hunter of every generation (agents).
 // Reading stops at the first line that is not a whole row of that table.
 TableScanEnd scanTableOf(TableKind kind, std::istream& table,
                          const std::function<void(const RunBlock&)>& visit,
@@ -44,7 +46,7 @@ std::unique_ptr<RunObserver> tableWriter(TableKind kind, RunLabel label, RowSpoo
 // The model's end rule for runs that end as `ending` says; none for Generations.
 EndRule endRuleOf(RunEnding ending);
 
-// "census table", "rounds table", "runs table".
+// "census table", "rounds table", "runs table", "agents table".
 std::string tableName(TableKind kind);
 
 }  // namespace hunters

@@ -61,6 +61,11 @@ CLI::App* addRunCommand(CLI::App& app, RunOptions& run) {
                    "Write the runs table, a row a run, to FILE (- for standard output)")
       ->type_name("FILE");
   command
+      ->add_option("--agents-csv", run.agentsCsv,
+                   "Write the agents table, a row a hunter and generation, to FILE (- for "
+                   "standard output)")
+      ->type_name("FILE");
+  command
       ->add_option("--files", run.files,
                    "Also write gen_output.dat and log_output.dat into DIR, as hunters does")
       ->type_name("DIR");
@@ -101,6 +106,10 @@ CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep, std::string
       ->add_option("--rounds-csv", sweep.roundsCsv, "Also the rounds table: a row a run and round")
       ->type_name("FILE");
   command->add_option("--runs-csv", sweep.runsCsv, "Also the runs table: a row a run, how it ended")
+      ->type_name("FILE");
+  command
+      ->add_option("--agents-csv", sweep.agentsCsv,
+                   "Also the agents table: a row a hunter at the end of every generation")
       ->type_name("FILE");
   command->add_flag("--resume", sweep.resume,
                     "Keep the complete runs already in the table; run the others");

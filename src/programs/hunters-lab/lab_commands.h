@@ -39,6 +39,7 @@ struct RunOptions {
   std::string csv;                  // empty: no table; "-": standard output
   std::string roundsCsv;            // the same for the rounds table
   std::string runsCsv;              // and for the runs table
+  std::string agentsCsv;            // and for the agents table
   std::string files;
   std::string html;  // empty: no page
   int32_t htmlEvery = 1;
@@ -60,6 +61,7 @@ struct SweepCommandOptions {
   std::string csv;
   std::string roundsCsv;
   std::string runsCsv;
+  std::string agentsCsv;
   std::string stopAt;
   bool resume = false;
   std::string plot;

@@ -120,7 +120,8 @@ std::vector<std::unique_ptr<RunTableOutput>> tablesOf(const RunOptions& options)
   std::vector<std::unique_ptr<RunTableOutput>> tables;
   for (const auto& [path, kind] : {std::pair{&options.csv, TableKind::Census},
                                    std::pair{&options.roundsCsv, TableKind::Rounds},
-                                   std::pair{&options.runsCsv, TableKind::Runs}}) {
+                                   std::pair{&options.runsCsv, TableKind::Runs},
+                                   std::pair{&options.agentsCsv, TableKind::Agents}}) {
     if (path->empty()) continue;
     tables.push_back(
         std::make_unique<RunTableOutput>(*path, kind, RunLabel{options.run, options.repetition}));
@@ -164,6 +165,7 @@ void checkOutputs(const RunOptions& options, const RunParameters& parameters) {
   for (const auto& [file, option, what] : {std::tuple{&options.csv, "--csv", "table"},
                                            std::tuple{&options.roundsCsv, "--rounds-csv", "table"},
                                            std::tuple{&options.runsCsv, "--runs-csv", "table"},
+                                           std::tuple{&options.agentsCsv, "--agents-csv", "table"},
                                            std::tuple{&options.html, "--html", "page"}}) {
     if (file->empty()) continue;
     checkFilePlace(*file, option, what);

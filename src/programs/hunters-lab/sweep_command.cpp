@@ -6,11 +6,11 @@
 #include <string_view>
 #include <thread>
 
-#include "lab/tables/census_file.h"
 #include "lab/charts/outcome_chart.h"
-#include "lab/tables/output_lock.h"
 #include "lab/charts/strategy_chart.h"
 #include "lab/sweeps/sweep_runner.h"
+#include "lab/tables/census_file.h"
+#include "lab/tables/output_lock.h"
 #include "os/files.h"
 #include "os/programs.h"
 #include "os/signals.h"
@@ -84,6 +84,9 @@ void writePlan(const SweepPlan& plan, const SweepCommandOptions& options,
     if (!options.runsCsv.empty()) {
       out << " --runs-csv " << shellQuoted((parts / ("run-" + number + ".runs.csv")).string());
     }
+    if (!options.agentsCsv.empty()) {
+      out << " --agents-csv " << shellQuoted((parts / ("run-" + number + ".agents.csv")).string());
+    }
     out << '\n';
   }
   if (!file.commit()) throw UsageError("cannot write plan " + planFile.string());
@@ -105,7 +108,8 @@ void checkOutputs(const SweepCommandOptions& options, std::string_view program) 
   // The other tables are read back like the census table: plain files of their own.
   std::vector<std::string> tables{options.csv};
   for (const auto& [table, option] :
-       {std::pair{&options.roundsCsv, "--rounds-csv"}, std::pair{&options.runsCsv, "--runs-csv"}}) {
+       {std::pair{&options.roundsCsv, "--rounds-csv"}, std::pair{&options.runsCsv, "--runs-csv"},
+        std::pair{&options.agentsCsv, "--agents-csv"}}) {
     if (table->empty()) continue;
     if (options.csv.empty() && options.plan.empty()) {
       throw UsageError(std::string(option) + " goes with --csv or --plan");
@@ -194,6 +198,7 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
     std::vector<std::string> otherTables;
     if (!options.roundsCsv.empty()) otherTables.emplace_back("rounds");
     if (!options.runsCsv.empty()) otherTables.emplace_back("runs");
+    if (!options.agentsCsv.empty()) otherTables.emplace_back("agents");
     writePlanScripts(program, options.plan, options.parts, plan.runCount(), options.stopAt,
                      otherTables);
     // Beside the plan, the sweep it spreads out, to write it again.
@@ -213,6 +218,7 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
   run.tables.push_back({options.csv, TableKind::Census});
   if (!options.roundsCsv.empty()) run.tables.push_back({options.roundsCsv, TableKind::Rounds});
   if (!options.runsCsv.empty()) run.tables.push_back({options.runsCsv, TableKind::Runs});
+  if (!options.agentsCsv.empty()) run.tables.push_back({options.agentsCsv, TableKind::Agents});
   run.jobs = options.jobs > 0
                  ? options.jobs
                  : std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
