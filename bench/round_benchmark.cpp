@@ -97,6 +97,35 @@ void BM_RoundHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundHeadless)->Unit(benchmark::kMicrosecond);
 
+// A crowded world of any size, kept as the console's crowded world is: no
+// food eaten each round and no cost of attacking, so nobody dies and every
+// round has every hunter; about three in five squares hold a hunter and one
+// in seven food.
+RunParameters crowdedWorldOf(int32_t width, int32_t height, int32_t hunters) {
+  RunParameters p = crowdedWorld(10);
+  p.worldWidth = width;
+  p.worldHeight = height;
+  p.hunterCount = hunters;
+  p.foodCellCount = width * height / 7;
+  return p;
+}
+
+// One round with nobody watching on worlds from the console's largest to the
+// model's: the cost of a hunter's step should not grow with the world.
+void BM_RoundOfWorld(benchmark::State& state) {
+  Run run(crowdedWorldOf(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)),
+                         static_cast<int32_t>(state.range(2))),
+          1);
+  RunObserver nobody;
+  measureRounds(state, run, nobody);
+}
+BENCHMARK(BM_RoundOfWorld)
+    ->Args({75, 22, 1200})
+    ->Args({150, 100, 10'000})
+    ->Args({255, 255, 40'000})
+    ->ArgNames({"width", "height", "hunters"})
+    ->Unit(benchmark::kMicrosecond);
+
 // One hunter's move from the square nearest the middle of the crowded world.
 // The grid counts what lies along each line, so a range of 76, one more than
 // the widest grid, and the largest range cost the same.

@@ -17,9 +17,53 @@ void movementPass(World& world, const RunParameters& p, RandomSource& random) {
   }
 }
 
+namespace {
+
+// A hint to the processor to fetch what `address` holds; nothing else.
+void prefetch(const void* address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
+// How many hunters ahead of the one meeting its neighbours the pass fetches
+// what the meetings will read: far enough to hide a fetch from memory, near
+// enough that it is still cached when used.
+constexpr int32_t FETCH_AHEAD = 8;
+
+// The squares around hunter `index` (its own row, the one above, the one below).
+void fetchSquaresAround(const World& world, int32_t index) {
+  const Hunter& hunter = world.hunters[static_cast<size_t>(index)];
+  for (const int32_t cell : cellsAround(hunter.getX(), hunter.getY(), world.shape())) {
+    prefetch(world.grid.data() + cell);
+  }
+}
+
+// The records of the hunters around hunter `index`, whose squares were
+// fetched earlier: in a large world they lie anywhere in a large array.
+void fetchNeighbours(const World& world, int32_t index) {
+  const Hunter& hunter = world.hunters[static_cast<size_t>(index)];
+  for (const int32_t cell : cellsAround(hunter.getX(), hunter.getY(), world.shape())) {
+    const int32_t other = world.grid[cell];
+    if (other < 0) continue;
+    const auto* record = reinterpret_cast<const char*>(&world.hunters[static_cast<size_t>(other)]);
+    prefetch(record);
+    prefetch(record + sizeof(Hunter) - 1);
+  }
+}
+
+}  // namespace
+
 void encounterPass(World& world, RandomSource& random, EncounterListener& listener) {
   const auto hunterCount = static_cast<int32_t>(world.hunters.size());
+  // Each meeting reads its partner's record, anywhere in the array: in a
+  // large world, a fetch from memory each. They are fetched ahead, in two
+  // steps: the squares around a hunter, then the records of those on them.
   for (int32_t i = 0; i < hunterCount; ++i) {
+    if (i + 2 * FETCH_AHEAD < hunterCount) fetchSquaresAround(world, i + 2 * FETCH_AHEAD);
+    if (i + FETCH_AHEAD < hunterCount) fetchNeighbours(world, i + FETCH_AHEAD);
     if (!world.hunters[i].isAlive()) continue;
     findEncounters(world.grid, world.shape(), world.hunters, i, random, listener);
   }

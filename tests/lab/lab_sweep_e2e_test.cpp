@@ -188,14 +188,15 @@ TEST_F(LabSweep, TheOutcomeChartIsDrawnAgainstAVariedParameter) {
   EXPECT_FALSE(std::filesystem::exists(work_ / "u.csv"));
 }
 
-// The rounds and runs tables keep the census table's promises: run order and
-// the same bytes whatever the jobs, whole runs after an interruption and the
-// same bytes after --resume, and a plan's parts merged into the same tables.
-TEST_F(LabSweep, TheRoundsAndRunsTablesKeepTheCensusTablesPromises) {
+// The rounds, runs and agents tables keep the census table's promises: run
+// order and the same bytes whatever the jobs, whole runs after an interruption
+// and the same bytes after --resume, and a plan's parts merged into the same
+// tables.
+TEST_F(LabSweep, TheOtherTablesKeepTheCensusTablesPromises) {
   const auto tables = [](const std::string& name) {
-    return std::vector<std::string>{"--csv",        name + ".csv",
-                                    "--rounds-csv", name + ".rounds.csv",
-                                    "--runs-csv",   name + ".runs.csv"};
+    return std::vector<std::string>{
+        "--csv",      name + ".csv",      "--rounds-csv", name + ".rounds.csv",
+        "--runs-csv", name + ".runs.csv", "--agents-csv", name + ".agents.csv"};
   };
   const auto sweep = [&](const std::string& name, const std::vector<std::string>& more) {
     const Finished finished = runLab(with(with(SMALL_SWEEP, tables(name)), more), work_);
@@ -203,7 +204,7 @@ TEST_F(LabSweep, TheRoundsAndRunsTablesKeepTheCensusTablesPromises) {
   };
   sweep("one", {"--jobs", "1"});
   sweep("two", {"--jobs", "2"});
-  for (const char* table : {".csv", ".rounds.csv", ".runs.csv"}) {
+  for (const char* table : {".csv", ".rounds.csv", ".runs.csv", ".agents.csv"}) {
     EXPECT_EQ(readFile(work_ / (std::string("two") + table)),
               readFile(work_ / (std::string("one") + table)))
         << table;
@@ -225,25 +226,35 @@ TEST_F(LabSweep, TheRoundsAndRunsTablesKeepTheCensusTablesPromises) {
     if (!line.starts_with("5,")) runsDamaged += line + "\n";
   }
   writeFile(work_ / "resumed.runs.csv", runsDamaged);
+  // The agents table: a generation cut short in the middle of the table.
+  std::istringstream agents(readFile(work_ / "one.agents.csv"));
+  std::string agentsDamaged;
+  lines = 0;
+  for (std::string line; std::getline(agents, line) && lines < 100; ++lines) {
+    agentsDamaged += line + "\n";
+  }
+  writeFile(work_ / "resumed.agents.csv", agentsDamaged);
   writeFile(work_ / "resumed.csv", readFile(work_ / "one.csv"));
   sweep("resumed", {"--resume"});
-  for (const char* table : {".csv", ".rounds.csv", ".runs.csv"}) {
+  for (const char* table : {".csv", ".rounds.csv", ".runs.csv", ".agents.csv"}) {
     EXPECT_EQ(readFile(work_ / (std::string("resumed") + table)),
               readFile(work_ / (std::string("one") + table)))
         << table;
   }
 
   // A plan run line by line, each table's parts merged.
-  const Finished plan = runLab(with(SMALL_SWEEP, {"--plan", "plan.txt", "--rounds-csv",
-                                                  "x.rounds.csv", "--runs-csv", "x.runs.csv"}),
-                               work_);
+  const Finished plan =
+      runLab(with(SMALL_SWEEP, {"--plan", "plan.txt", "--rounds-csv", "x.rounds.csv", "--runs-csv",
+                                "x.runs.csv", "--agents-csv", "x.agents.csv"}),
+             work_);
   ASSERT_EQ(plan.status, 0) << plan.errors;
   ASSERT_EQ(runProgram("/bin/sh", {"plan.txt"}, work_).status, 0);
-  for (const char* table : {".csv", ".rounds.csv", ".runs.csv"}) {
+  for (const char* table : {".csv", ".rounds.csv", ".runs.csv", ".agents.csv"}) {
     std::vector<std::string> parts;
     for (const std::string& name : filesIn(work_ / "plan.txt.parts")) {
       const bool census = std::string(table) == ".csv";
-      const bool other = name.ends_with(".rounds.csv") || name.ends_with(".runs.csv");
+      const bool other = name.ends_with(".rounds.csv") || name.ends_with(".runs.csv") ||
+                         name.ends_with(".agents.csv");
       if (census ? (!other && name.ends_with(".csv")) : name.ends_with(table)) {
         parts.push_back("plan.txt.parts/" + name);
       }
@@ -254,10 +265,10 @@ TEST_F(LabSweep, TheRoundsAndRunsTablesKeepTheCensusTablesPromises) {
     ASSERT_EQ(merging.status, 0) << merging.errors;
     EXPECT_EQ(readFile(work_ / merged), readFile(work_ / (std::string("one") + table))) << table;
   }
-  // The plan's merge script joins all three, the others beside the census table.
+  // The plan's merge script joins them all, the others beside the census table.
   const Finished script = runProgram("/bin/sh", {"plan.txt.merge", "all.csv"}, work_);
   ASSERT_EQ(script.status, 0) << script.errors;
-  for (const char* table : {".csv", ".rounds.csv", ".runs.csv"}) {
+  for (const char* table : {".csv", ".rounds.csv", ".runs.csv", ".agents.csv"}) {
     EXPECT_EQ(readFile(work_ / (std::string("all") + table)),
               readFile(work_ / (std::string("one") + table)))
         << table;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lab/tables/agents_table.h"
 #include "lab/tables/rounds_table.h"
 #include "lab/tables/runs_table.h"
 
@@ -49,6 +50,10 @@ TEST(TableColumns, AFieldHoldsAValueOfItsTypeOnlyAsTheTablesWriteIt) {
       {ColumnType::Strategy, "hoarding", true},
       {ColumnType::Strategy, "Hoarding", false},
       {ColumnType::Strategy, "undecided", false},
+      {ColumnType::HunterStrategy, "undecided", true},
+      {ColumnType::HunterStrategy, "attacking", true},
+      {ColumnType::HunterStrategy, "", false},
+      {ColumnType::HunterStrategy, "Sharing", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(holdsValueOf(c.type, c.field), c.holds)
@@ -86,9 +91,10 @@ std::vector<std::string> namesOf(const Columns& columns) {
   return names;
 }
 
-TEST(TableColumns, TheDocsListEveryColumnOfTheRoundsAndRunsTablesInOrder) {
+TEST(TableColumns, TheDocsListEveryColumnOfTheRoundsRunsAndAgentsTablesInOrder) {
   EXPECT_EQ(documentedColumns("The rounds table"), namesOf(roundsColumns()));
   EXPECT_EQ(documentedColumns("The runs table"), namesOf(runsColumns()));
+  EXPECT_EQ(documentedColumns("The agents table"), namesOf(agentsColumns()));
 }
 
 }  // namespace
