@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "lab/tables/census_table.h"
 #include "lab/charts/outcome_chart.h"
 #include "lab/charts/strategy_chart.h"
-#include "lab/tables/census_table.h"
 #include "support/test_files.h"
 
 namespace hunters {
