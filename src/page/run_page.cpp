@@ -72,13 +72,28 @@ std::string outcome(const RunRecord& record) {
          number(record.parameters.roundCount) + " rounds: " + maps + ".";
 }
 
+// How to run it again: on the console when its world fits there, else with the lab.
+std::string replayLine(const RunParameters& parameters, const std::string& seed) {
+  if (parameters.worldWidth <= CONSOLE_WORLD.width &&
+      parameters.worldHeight <= CONSOLE_WORLD.height) {
+    return "<p class=\"command\">Replay it on the console: <code>hunters --seed " + seed +
+           " &lt; answers.txt</code> with <code>answers.txt</code> holding <code>" +
+           answersLine(parameters) + "</code></p>\n";
+  }
+  std::string command = "hunters-lab run --seed " + seed;
+  for (const RunParameter& parameter : NAMED_PARAMETERS) {
+    command += std::string(" --set ") + parameter.name + "=" + number(parameters.*parameter.field);
+  }
+  return "<p class=\"command\">A world larger than the console's " + number(CONSOLE_WORLD.width) +
+         " &times; " + number(CONSOLE_WORLD.height) + ": run it again with the lab, <code>" +
+         command + " --html run.html</code></p>\n";
+}
+
 std::string header(const RunRecord& record) {
   const std::string seed = std::to_string(record.seed);
   std::string html =
       "<header>\n<h1>hunters: a run replayed <span class=\"seed\">seed " + seed + "</span></h1>\n";
-  html += "<p class=\"command\">Replay it on the console: <code>hunters --seed " + seed +
-          " &lt; answers.txt</code> with <code>answers.txt</code> holding <code>" +
-          answersLine(record.parameters) + "</code></p>\n";
+  html += replayLine(record.parameters, seed);
   // Name and value side by side, the pairs wrapping onto more rows in a narrow window.
   html += "<dl class=\"parameters\">";
   for (const RunParameter& parameter : NAMED_PARAMETERS) {

@@ -76,6 +76,25 @@ TEST_F(RunPage, ShowsTheReplayCommandAndTheParameters) {
             std::string::npos);
 }
 
+// A world past the console's cannot be replayed there: the lab runs it again.
+TEST_F(RunPage, ReplaysAWorldPastTheConsolesWithTheLab) {
+  for (const auto& [width, height] : {std::pair{76, 3}, std::pair{7, 23}, std::pair{255, 255}}) {
+    RunParameters large = record_.parameters;
+    large.worldWidth = width;
+    large.worldHeight = height;
+    RunRecorder recorder;
+    runSimulation(large, 3069571833u, recorder);
+    const std::string html = runPageHtml({recorder.record(), charts_});
+    EXPECT_EQ(html.find("&lt; answers.txt"), std::string::npos) << width << " x " << height;
+    EXPECT_NE(html.find("<code>hunters-lab run --seed 3069571833 --set width=" +
+                        std::to_string(width) + " --set height=" + std::to_string(height) +
+                        " --set hunters=5 --set food_cells=5 "),
+              std::string::npos)
+        << width << " x " << height;
+    EXPECT_NE(html.find("--set rounds=5 --html run.html</code>"), std::string::npos);
+  }
+}
+
 TEST_F(RunPage, EmbedsTheChartsOrSaysWhyThereAreNone) {
   const std::string with = runPageHtml({record_, charts_});
   EXPECT_NE(with.find("<svg id=\"shares\"></svg>"), std::string::npos);

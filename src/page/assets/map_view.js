@@ -28,7 +28,8 @@ const MapView = (function () {
       width = mapWidth;
       height = mapHeight;
       const space = room.clientWidth - 20;  // the map's frame has 10px of padding each side
-      square = Math.max(4, Math.min(MAX_SQUARE, Math.floor(space / width)));
+      // A square a pixel or more: the model's largest world, 255 squares, fits a narrow room.
+      square = Math.max(1, Math.min(MAX_SQUARE, Math.floor(space / width)));
       const ratio = window.devicePixelRatio || 1;
       canvas.style.width = width * square + "px";
       canvas.style.height = height * square + "px";
@@ -42,6 +43,7 @@ const MapView = (function () {
       context.fillStyle = BACKGROUND;
       context.fillRect(0, 0, width * square, height * square);
       const letters = square >= 11;
+      const gap = square >= 4 ? 1 : 0;  // between squares, once they are large enough to spare it
       context.font = "bold " + Math.floor(square * 0.7) + "px ui-monospace, 'DejaVu Sans Mono', monospace";
       context.textAlign = "center";
       context.textBaseline = "middle";
@@ -50,7 +52,7 @@ const MapView = (function () {
           const symbol = row[x];
           if (symbol === " ") continue;
           context.fillStyle = FILL[symbol];
-          context.fillRect(x * square + 1, y * square + 1, square - 2, square - 2);
+          context.fillRect(x * square + gap, y * square + gap, square - 2 * gap, square - 2 * gap);
           if (letters) {
             context.fillStyle = "#ffffff";
             context.fillText(symbol, x * square + square / 2, y * square + square / 2 + 1);
