@@ -17,9 +17,12 @@ constexpr int32_t SCORE_HUNTER_SHARE = 4;
 constexpr int32_t SCORE_HUNTER_HOARD = 0;
 
 // One agent of the run. A plain record: the driver sets every field before any
-// behaviour runs. Hunters live in one array for the whole run and are never
-// copied; offspring are made by overwriting the fields of a dead hunter.
-class Hunter {
+// behaviour runs. A record starts a cache line, so that what a meeting reads
+// of its partner (the fields first below) is one line: in a large world the
+// partner lies anywhere in a large array, and each line is a fetch from memory. Hunters live in one
+// array for the whole run and are never copied; offspring are made by overwriting the fields of a
+// dead hunter.
+class alignas(64) Hunter {
  public:
   Hunter() = default;
   Hunter(const Hunter&) = delete;
