@@ -1,10 +1,10 @@
 // hunters-lab merge and plot: working on tables already written.
 #include <filesystem>
 
-#include "lab/charts/outcome_chart.h"
-#include "lab/charts/strategy_chart.h"
 #include "lab/tables/merge_tables.h"
+#include "lab/charts/outcome_chart.h"
 #include "lab/tables/output_lock.h"
+#include "lab/charts/strategy_chart.h"
 #include "os/files.h"
 #include "output/diagnostics.h"
 #include "programs/hunters-lab/lab_commands.h"
