@@ -39,8 +39,9 @@ void addStopAt(CLI::App& command, std::string& stopAt) {
   command
       .add_option("--stop-at", stopAt,
                   "fixation: a run ends with the first generation in which one strategy holds "
-                  "every living hunter")
-      ->check(CLI::IsMember({"fixation"}))
+                  "every living hunter; fixation:K, with the K-th such generation in a row "
+                  "held by the same strategy (K from 1)")
+      ->check([](const std::string& text) { return stopAtRefusal(text); })
       ->type_name("WHEN");
 }
 

@@ -42,7 +42,7 @@ struct RunOptions {
   std::string files;
   std::string html;  // empty: no page
   int32_t htmlEvery = 1;
-  std::string stopAt;  // "fixation", or empty: the run goes its generations
+  std::string stopAt;  // "fixation", "fixation:K", or empty: the run goes its generations
   uint32_t run = 0;
   int32_t repetition = 0;
   // --run was given: this is one run of a plan, whose experiment lies beside the plan.
@@ -84,7 +84,8 @@ struct PlotOptions {
 };
 ExitStatus plotCommand(const PlotOptions& options, LabConsole& console);
 
-// How runs end for --stop-at: "fixation", or empty for their generations.
+// How runs end for --stop-at: "fixation", "fixation:K", or empty for their
+// generations; a UsageError for anything else.
 RunEnding runEndingOf(const std::string& stopAt);
 
 // `text` as a seed, 0 to 4294967295; a UsageError otherwise.
