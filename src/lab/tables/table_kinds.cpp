@@ -134,6 +134,11 @@ std::optional<RowFacts> runsRow(std::string_view line) {
       field("fixation_generation").empty() != field("fixed_strategy").empty()) {
     return std::nullopt;
   }
+  // The lead can change from the second generation on, up to the last one run.
+  const std::optional<int64_t> change = wholeNumber(field("last_majority_change"));
+  if (change && (*change < 2 || *change > *wholeNumber(field("generations_run")))) {
+    return std::nullopt;
+  }
   RowFacts facts;
   facts.run = static_cast<uint32_t>(*wholeNumber(fields[COLUMN_RUN]));
   facts.first = true;
