@@ -195,7 +195,7 @@ TEST_F(Terminal, ARunIsRedrawnInPlaceWithItsStatusAndEndsWithASummary) {
   const std::vector<std::string> lines = splitLines(summary);
   ASSERT_EQ(lines.size(), 10u) << summary;
   EXPECT_EQ(lines[1], "All 4 generations ran.");
-  EXPECT_EQ(lines[2], "Strategies at the end of generation 4, of 6 hunters:");
+  EXPECT_EQ(lines[2], "Strategies at the end of generation 4, of all 6 hunters, living and dead:");
   EXPECT_EQ(lines[3].substr(lines[3].find('(')) + lines[4].substr(lines[4].find('(')) +
                 lines[5].substr(lines[5].find('(')),
             shares);
