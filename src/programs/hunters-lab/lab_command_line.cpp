@@ -40,7 +40,8 @@ void addStopAt(CLI::App& command, std::string& stopAt) {
       .add_option("--stop-at", stopAt,
                   "fixation: a run ends with the first generation in which one strategy holds "
                   "every living hunter; fixation:K, with the K-th such generation in a row "
-                  "held by the same strategy (K from 1)")
+                  "held by the same strategy (K from 1). Fixation is not final in this model: "
+                  "stopping there can change which strategy a run ends with")
       ->check([](const std::string& text) { return stopAtRefusal(text); })
       ->type_name("WHEN");
 }
