@@ -335,6 +335,10 @@ TEST_F(LabSweep, RunsStopAfterKGenerationsInARowAtFixationAndTheTablesSaySo) {
       for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
       ASSERT_GT(fields.size(), static_cast<size_t>(RUN_COLUMN_COUNT));
       EXPECT_EQ(fields[RUN_COLUMN_COUNT], std::to_string(rows.size())) << "run " << run;
+      if (streak >= c.span && c.span == 1) {
+        EXPECT_EQ(fields[RUN_COLUMN_COUNT + 3], fields[RUN_COLUMN_COUNT])
+            << "run " << run << " stopped at its first fixation";
+      }
       roundRows += rows.size() * static_cast<size_t>(rows[0][parameterColumn("rounds")]);
     }
     EXPECT_GT(stopped, 0) << "no run stopped at fixation: the case shows nothing";
