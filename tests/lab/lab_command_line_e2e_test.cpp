@@ -117,6 +117,16 @@ TEST(LabCommandLine, BadInputIsOneLineAndStatusTwoBeforeAnyRun) {
       {"merge of a part with another header",
        {"merge", "other.csv", "-o", "merged.csv"},
        "part other.csv has another header"},
+      {"merge told a sweep's variations without its seed",
+       {"merge", "other.csv", "--vary", "vision=1,2", "-o", "merged.csv"},
+       "--vary, --repeat, --set and --answers go with --seed"},
+      {"merge told another count of runs than its sweep's",
+       {"merge", "other.csv", "--seed", "5", "--answers", "answers.txt", "--repeat", "3", "--runs",
+        "4", "-o", "merged.csv"},
+       "--runs 4: the sweep has 3 runs"},
+      {"merge of parts of another kind",
+       {"merge", ".", "--kind", "agents", "-o", "merged.csv"},
+       "--kind"},
       {"plot of a missing table", {"plot", "nowhere.csv", "-o", "chart.svg"}, "nowhere.csv"},
   };
   for (const Case& c : cases) {
