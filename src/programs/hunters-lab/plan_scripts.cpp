@@ -120,7 +120,8 @@ std::string slurmBatchScript(std::string_view name, const std::filesystem::path&
   } else {
     script << "# Task N runs lines N * " << block << " + 1 to N * " << block << " + " << block
            << " of the plan (runs N * " << block << " to\n# N * " << block << " + " << block - 1
-           << "), one after another, each writing its part table into\n";
+           << "), one after another (run R is in task R / " << block
+           << ", rounded down),\n# each writing its part table into\n";
   }
   script << "# " << parts.string() << ",\n"
          << "# where Slurm puts each task's output (slurm-JOB_TASK.out) too.\n"
