@@ -1,4 +1,5 @@
 // hunters-lab merge and plot: working on tables already written.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -24,6 +25,12 @@ TableKind kindNamed(const std::string& name) {
   throw UsageError("--kind " + name + ": not census, rounds or runs");
 }
 
+// How a plan names its runs' parts of a table of `kind`.
+std::string partName(TableKind kind) {
+  constexpr std::array<const char*, 3> NAMES{"run-N.csv", "run-N.rounds.csv", "run-N.runs.csv"};
+  return NAMES[static_cast<size_t>(kind)];
+}
+
 // The parts given, each directory among them as the parts of `kind` it holds.
 std::vector<std::filesystem::path> partsGiven(const std::vector<std::string>& given,
                                               TableKind kind) {
@@ -34,7 +41,13 @@ std::vector<std::filesystem::path> partsGiven(const std::vector<std::string>& gi
       parts.emplace_back(part);
       continue;
     }
-    for (std::filesystem::path& found : partsIn(part, kind)) parts.push_back(std::move(found));
+    std::vector<std::filesystem::path> found = partsIn(part, kind);
+    // An empty table from no parts at all would pass for a merge.
+    if (found.empty()) {
+      throw UsageError("the parts directory " + part + " holds no " + tableName(kind) + " parts (" +
+                       partName(kind) + ")");
+    }
+    for (std::filesystem::path& each : found) parts.push_back(std::move(each));
   }
   return parts;
 }
