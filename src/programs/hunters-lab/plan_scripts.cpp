@@ -47,14 +47,15 @@ std::string mergeCommand(const std::filesystem::path& program, const std::filesy
   return command + " -o " + table;
 }
 
-// `path` as Slurm reads a file name pattern: `%` begins a pattern, `%%` is
-// itself. Nothing when the path holds a backslash, which turns every pattern
-// off, so that no pattern could name each task's file.
+// A newline, say, which would end a plan's line or a script's.
 bool hasControlCharacter(const std::string& text) {
   return std::any_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
+// `path` as Slurm reads a file name pattern: `%` begins a pattern, `%%` is
+// itself. Nothing when the path holds a backslash, which turns every pattern
+// off, so that no pattern could name each task's file.
 std::optional<std::string> slurmPatternOf(const std::string& path) {
   if (path.find('\\') != std::string::npos) return std::nullopt;
   std::string pattern;
@@ -150,8 +151,8 @@ std::string slurmBatchScript(std::string_view name, const std::filesystem::path&
     script << "exec >\"slurm-${SLURM_ARRAY_JOB_ID:-0}_${SLURM_ARRAY_TASK_ID}.out\" "
               "2>&1\n";
   }
-  // The lines are read before the first runs: a run's command reads no
-  // standard input, and each starts from the same place.
+  // The block's lines are read first, and each run's standard input is
+  // /dev/null, so that no run can take the lines after its own.
   script << "first=$((SLURM_ARRAY_TASK_ID * block + 1))\n"
          << "last=$((first + block - 1))\n"
          << "lines=$(sed -n \"${first},${last}p;${last}q\" \"$plan\")\n"
