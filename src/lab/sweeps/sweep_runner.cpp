@@ -34,13 +34,6 @@ std::string failureText(const std::filesystem::path& table, const std::error_cod
   return table.string() + (error ? ": " + error.message() : "");
 }
 
-// Whether `block` is a run of `plan`: its number, repetition, seed and parameters.
-bool isRunOf(const SweepPlan& plan, const RunBlock& block) {
-  if (block.run >= plan.runCount()) return false;
-  const PlannedRun run = plan.runAt(block.run);
-  return block.runColumns == runColumnsText({run.run, run.repetition}, run.seed, run.parameters);
-}
-
 // Calls `visit` with each run of an existing table, after checking that it is
 // this sweep's: a UsageError for a table of another kind or another sweep.
 void forEachRunOf(const SweepPlan& plan, const TableOutput& table, RunEnding ending,

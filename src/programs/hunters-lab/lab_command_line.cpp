@@ -126,11 +126,28 @@ CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep, std::string
 
 CLI::App* addMergeCommand(CLI::App& app, MergeOptions& merge) {
   CLI::App* command = app.add_subcommand("merge", "Joins part tables into one table, in run order");
-  command->add_option("parts", merge.parts, "The part tables")->required();
+  command
+      ->add_option("parts", merge.parts,
+                   "The part tables, or directories of them (run-N.csv; see --kind)")
+      ->required();
   command->add_option("-o,--output", merge.output, "The table to write")->required();
   command->add_option("--runs", merge.runs,
                       "The number of runs expected (default: up to the highest found)");
   addStopAt(*command, merge.stopAt);
+  command
+      ->add_option("--kind", merge.kind,
+                   "Which parts of a directory: census (run-N.csv, the default), rounds "
+                   "(run-N.rounds.csv) or runs (run-N.runs.csv)")
+      ->check(CLI::IsMember({"census", "rounds", "runs"}));
+  // The sweep of a plan, so that a part of another plan is refused.
+  command->add_option("--seed", merge.seed,
+                      "The sweep's seed: every run must be that sweep's, with its seed and "
+                      "parameters (with --vary, --repeat, --set and --answers as the sweep had)");
+  command->add_option("--repeat", merge.repeat, "With --seed: the sweep's runs of a combination");
+  command->add_option("--vary", merge.vary, "With --seed: the sweep's variations (repeatable)")
+      ->type_name("NAME=LIST")
+      ->allow_extra_args(false);
+  addParameterOptions(*command, merge.parameters);
   return command;
 }
 

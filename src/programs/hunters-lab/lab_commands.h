@@ -70,10 +70,17 @@ struct SweepCommandOptions {
 ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console);
 
 struct MergeOptions {
-  std::vector<std::string> parts;
+  std::vector<std::string> parts;  // part tables, or directories of them
   std::string output;
   std::optional<uint32_t> runs;
   std::string stopAt;
+  std::string kind = "census";  // which parts of a directory: census, rounds or runs
+  // The sweep the parts must be runs of, as a plan's merge gives it; none
+  // without --seed.
+  std::optional<std::string> seed;
+  int32_t repeat = 1;
+  std::vector<std::string> vary;
+  ParameterSources parameters;
 };
 ExitStatus mergeCommand(const MergeOptions& options, LabConsole& console);
 

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <thread>
 
-#include "lab/tables/census_file.h"
 #include "lab/charts/outcome_chart.h"
-#include "lab/tables/output_lock.h"
 #include "lab/charts/strategy_chart.h"
 #include "lab/sweeps/sweep_runner.h"
+#include "lab/tables/census_file.h"
+#include "lab/tables/output_lock.h"
 #include "os/files.h"
 #include "os/programs.h"
 #include "os/signals.h"
@@ -22,31 +22,6 @@
 namespace hunters {
 
 namespace {
-
-std::vector<Variation> parseVariations(const std::vector<std::string>& options) {
-  std::vector<Variation> variations;
-  for (const std::string& option : options) {
-    const size_t equals = option.find('=');
-    if (equals == std::string::npos) throw UsageError("--vary " + option + ": not name=LIST");
-    const RunParameter& parameter = parameterNamed(option.substr(0, equals));
-    for (const Variation& earlier : variations) {
-      if (earlier.parameter == &parameter) {
-        throw UsageError(std::string(parameter.name) + " is varied twice");
-      }
-    }
-    try {
-      variations.push_back({&parameter, parseValueList(option.substr(equals + 1))});
-    } catch (const UsageError& error) {
-      throw UsageError("--vary " + option + ": " + error.what());
-    }
-  }
-  return variations;
-}
-
-bool hasControlCharacter(const std::string& text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-}
 
 // One self-contained command line per run of `program` (this one), each
 // writing its own part table.
@@ -124,17 +99,7 @@ void checkOutputs(const SweepCommandOptions& options, std::string_view program) 
   if (!options.plot.empty()) checkChartPlace(options.plot, "--plot");
   // A plan is read line by line and each line run by a shell: what goes in it
   // must stay on its line.
-  const auto checkPlanPath = [](const std::string& path, const char* option) {
-    if (hasControlCharacter(path)) {
-      throw UsageError(std::string(option) + ": a path in a plan cannot hold a control character");
-    }
-  };
-  if (!options.plan.empty()) {
-    checkPlanPath(options.plan, "--plan");
-    checkPlanPath(options.parts, "--parts");
-    checkPlanPath(std::filesystem::absolute(options.plan).string(), "--plan");
-    checkPlanPath(currentExecutable(program).string(), "the program's own path");
-  }
+  if (!options.plan.empty()) checkPlanPaths(options.plan, options.parts, program);
   if (options.repeat < 1) throw UsageError("--repeat must be 1 or more");
   if (options.jobs < 0 || options.jobs > MAX_JOBS) {
     throw UsageError("--jobs must be from 1 to " + std::to_string(MAX_JOBS));
@@ -195,7 +160,8 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
     if (!options.roundsCsv.empty()) otherTables.emplace_back("rounds");
     if (!options.runsCsv.empty()) otherTables.emplace_back("runs");
     writePlanScripts(program, options.plan, options.parts, plan.runCount(), options.stopAt,
-                     otherTables);
+                     otherTables,
+                     planSweepArguments(seed, options.repeat, options.vary, base, varied));
     // Beside the plan, the sweep it spreads out, to write it again.
     const std::string beside = options.plan + ".toml";
     writeExperimentFile(
