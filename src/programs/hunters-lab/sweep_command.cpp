@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <string_view>
 #include <thread>
 
-#include "lab/tables/census_file.h"
 #include "lab/charts/outcome_chart.h"
-#include "lab/tables/output_lock.h"
 #include "lab/charts/strategy_chart.h"
 #include "lab/sweeps/sweep_runner.h"
+#include "lab/tables/census_file.h"
+#include "lab/tables/output_lock.h"
 #include "os/files.h"
 #include "os/programs.h"
 #include "os/signals.h"
@@ -141,6 +142,23 @@ void checkOutputs(const SweepCommandOptions& options, std::string_view program) 
   }
 }
 
+// The chart's grid, refused before the first run when it cannot be read.
+void checkChartGrid(const SweepCommandOptions& options, const std::vector<Variation>& variations) {
+  if (options.plot.empty()) {
+    if (!options.facets.rows.empty() || !options.facets.columns.empty()) {
+      throw UsageError("--facet-rows and --facet-cols need --plot FILE for their chart");
+    }
+    return;
+  }
+  std::vector<FacetFactor> varied;
+  for (const Variation& variation : variations) {
+    std::set<int64_t> values(variation.values.begin(), variation.values.end());
+    if (values.size() > 1)
+      varied.push_back({variation.parameter->name, {values.begin(), values.end()}});
+  }
+  facetGrid(varied, options.plotX, options.facets);
+}
+
 // The sweep as an experiment file that --config reads back: the base
 // parameters, the variations, the repetitions, the seed and the outputs.
 std::string sweepExperiment(const SweepCommandOptions& options, const RunParameters& base,
@@ -173,6 +191,7 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
       throw UsageError("--plot-x " + options.plotX + ": the sweep does not vary it");
     }
   }
+  checkChartGrid(options, variations);
   checkOutputs(options, program);
   // The bounds do not depend on the seed: check them before one is drawn.
   SweepPlan(base, variations, options.repeat, 0).check();
@@ -236,9 +255,10 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
                                               "sweep", beside, "makes the same table again.")),
       true);
   if (!options.plot.empty() && !options.plotX.empty()) {
-    drawOutcomeChart(options.csv, options.plotX, options.plot, console.diagnostics.program());
+    drawOutcomeChart(options.csv, options.plotX, options.facets, options.plot,
+                     console.diagnostics.program());
   } else if (!options.plot.empty()) {
-    drawChart(options.csv, options.plot, console.diagnostics.program());
+    drawChart(options.csv, options.facets, options.plot, console.diagnostics.program());
   }
   return ExitStatus::Success;
 }

@@ -1,10 +1,10 @@
 // hunters-lab merge and plot: working on tables already written.
 #include <filesystem>
 
-#include "lab/tables/merge_tables.h"
 #include "lab/charts/outcome_chart.h"
-#include "lab/tables/output_lock.h"
 #include "lab/charts/strategy_chart.h"
+#include "lab/tables/merge_tables.h"
+#include "lab/tables/output_lock.h"
 #include "os/files.h"
 #include "output/diagnostics.h"
 #include "programs/hunters-lab/lab_commands.h"
@@ -23,9 +23,10 @@ ExitStatus mergeCommand(const MergeOptions& options, LabConsole& console) {
 ExitStatus plotCommand(const PlotOptions& options, LabConsole& console) {
   checkChartPlace(options.output, "-o");
   if (options.x.empty()) {
-    drawChart(options.table, options.output, console.diagnostics.program());
+    drawChart(options.table, options.facets, options.output, console.diagnostics.program());
   } else {
-    drawOutcomeChart(options.table, options.x, options.output, console.diagnostics.program());
+    drawOutcomeChart(options.table, options.x, options.facets, options.output,
+                     console.diagnostics.program());
   }
   return ExitStatus::Success;
 }
