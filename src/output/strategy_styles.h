@@ -32,9 +32,9 @@ struct StrategyColours {
   const char* terminalColour;
 };
 inline constexpr std::array<StrategyColours, STRATEGIES.size()> STRATEGY_COLOURS{{
-    {Strategy::Attack, "#D55E00", "\x1b[1;31m"},
-    {Strategy::Share, "#0072B2", "\x1b[1;34m"},
-    {Strategy::Hoard, "#CC79A7", "\x1b[1;35m"},
+    {Strategy::Attack, "#d55e00", "\x1b[1;31m"},
+    {Strategy::Share, "#0072b2", "\x1b[1;34m"},
+    {Strategy::Hoard, "#cc79a7", "\x1b[1;35m"},
     {Strategy::Undecided, "#999999", "\x1b[1m"},
 }};
 

@@ -161,7 +161,7 @@ TEST_F(LabSweep, TheOutcomeChartIsDrawnAgainstAVariedParameter) {
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   // One column of panels for each value of the other parameter, each with its runs.
   for (const char* text :
-       {"against food_cells", "died out", "a run: died out", "hunters=4", "hunters=12", "6 runs"}) {
+       {"against food_cells", "died out", "a run, died out", "hunters=4", "hunters=12", "6 runs"}) {
     EXPECT_NE(svg.find(text), std::string::npos) << text;
   }
   const Finished plotted = runLab({"plot", "t.csv", "-o", "again.svg", "--x", "food_cells"}, work_);

@@ -116,8 +116,6 @@ TEST(RunCharts, SaysWhyWhenGnuplotCannotDrawThem) {
   }
 }
 
-}  // namespace hunters
-
 // The shares at a generation's start are dashed and at its end solid, as in
 // the explorer; the strategies' entries in the key stand for the end's lines.
 TEST_F(RunChartsDrawn, DrawsTheStartDashedAndTheEndSolid) {
@@ -139,3 +137,5 @@ TEST_F(RunChartsDrawn, DrawsTheStartDashedAndTheEndSolid) {
     EXPECT_EQ(series(c.title).find("stroke-dasharray") != std::string::npos, c.dashed) << c.title;
   }
 }
+
+}  // namespace hunters

@@ -17,12 +17,12 @@ namespace {
 // The page, in inches: a journal's column for one panel, its page width for
 // more, and the room around the panels.
 constexpr double ONE_COLUMN = 3.5, TWO_COLUMNS = 7.0;
-constexpr double LEFT = 0.55, RIGHT = 0.12, ROW_HEADER = 0.2;
+constexpr double LEFT = 0.55, RIGHT = 0.18, ROW_HEADER = 0.2;
 constexpr double TOP = 0.06, TITLE_LINE = 0.17, COLUMN_HEADER = 0.18, CAPTION = 0.17;
 constexpr double ROW_GAP = 0.1, COLUMN_GAP = 0.1, BELOW = 0.36;
 // The legend: room above and below it, a row of entries, an entry's sample
 // and one character of its title.
-constexpr double LEGEND = 0.08, LEGEND_ROW = 0.14, LEGEND_SAMPLE = 0.45, LEGEND_CHARACTER = 0.056;
+constexpr double LEGEND = 0.12, LEGEND_ROW = 0.14, LEGEND_SAMPLE = 0.5, LEGEND_CHARACTER = 0.06;
 constexpr double LOWEST_PANEL = 0.85, HIGHEST_PANEL = 2.0, PANEL_SHAPE = 0.68;
 // Text sizes, in points: what a printed figure still reads.
 constexpr double FONT = 7, SMALL_FONT = 6;
@@ -72,8 +72,8 @@ ChartPage::ChartPage(const FacetGrid& grid, std::string title, std::string xLabe
   size_t longest = 0;
   for (const LegendEntry& entry : legend_) longest = std::max(longest, entry.title.size());
   const double entryWidth = LEGEND_SAMPLE + static_cast<double>(longest) * LEGEND_CHARACTER;
-  const auto perRow = std::max<size_t>(1, static_cast<size_t>((width_ - 0.2) / entryWidth));
-  const size_t legendRows = (legend_.size() + perRow - 1) / perRow;
+  legendColumns_ = std::max<size_t>(1, static_cast<size_t>((width_ - 0.2) / entryWidth));
+  const size_t legendRows = (legend_.size() + legendColumns_ - 1) / legendColumns_;
   legendHeight_ = LEGEND + LEGEND_ROW * static_cast<double>(legendRows);
   height_ = top_ + rows * (CAPTION + panelHeight_) + (rows - 1) * ROW_GAP + BELOW + legendHeight_;
 }
@@ -88,26 +88,29 @@ double ChartPage::panelTop(size_t row) const {
 
 std::string ChartPage::opening(const std::filesystem::path& output) const {
   const std::string extension = output.extension().string();
-  const auto font = [](double scale) {
-    return "font 'DejaVu Sans," + fixed(FONT * scale, "%.2f") + "'";
-  };
+  // In points, the same on every terminal; a picture in pixels scales it.
+  const std::string font = "font 'DejaVu Sans," + fixed(FONT, "%.0f") + "'";
   std::string terminal;
   if (extension == ".pdf") {
     terminal =
-        "pdfcairo size " + fixed(width_, "%.2f") + "in," + fixed(height_, "%.2f") + "in " + font(1);
+        "pdfcairo size " + fixed(width_, "%.2f") + "in," + fixed(height_, "%.2f") + "in " + font;
   } else if (extension == ".png") {
     const double scale = PNG_DPI / POINTS_PER_INCH;
     terminal = "pngcairo size " + std::to_string(std::lround(width_ * PNG_DPI)) + "," +
-               std::to_string(std::lround(height_ * PNG_DPI)) + " " + font(1) + " fontscale " +
+               std::to_string(std::lround(height_ * PNG_DPI)) + " " + font + " fontscale " +
                fixed(scale, "%.3f") + " linewidth " + fixed(scale, "%.3f") + " pointscale " +
                fixed(scale, "%.3f");
   } else {
     const double scale = SVG_DPI / POINTS_PER_INCH;
     terminal = "svg size " + std::to_string(std::lround(width_ * SVG_DPI)) + "," +
-               std::to_string(std::lround(height_ * SVG_DPI)) + " " + font(scale) + " linewidth " +
-               fixed(scale, "%.3f") + " background '#ffffff'";
+               std::to_string(std::lround(height_ * SVG_DPI)) + " " + font + " fontscale " +
+               fixed(scale, "%.3f") + " linewidth " + fixed(scale, "%.3f") +
+               " background '#ffffff'";
   }
-  return "set terminal " + terminal + " noenhanced\nset multiplot\nunset key\nunset xlabel\n" +
+  // P scales the points: gnuplot's SVG terminal has no scale of its own for them.
+  const std::string points = extension == ".png" || extension == ".pdf" ? "1" : "2";
+  return "set terminal " + terminal + " noenhanced\nP = " + points +
+         "\nset multiplot\nunset key\nunset xlabel\n" +
          "unset ylabel\nunset title\n";
 }
 
@@ -163,8 +166,8 @@ std::string ChartPage::closing() const {
       fixed(y(legendHeight_)) +
       "\nunset border\nunset tics\nunset grid\nunset title\n"
       "set key " +
-      screen(0.5, y(legendHeight_ / 2)) +
-      " center center horizontal samplen 2.5 width -1\nplot [0:1] [0:1] ";
+      screen(0.5, y(legendHeight_ / 2)) + " center center horizontal maxcols " +
+      std::to_string(legendColumns_) + " samplen 2 width -2 Left reverse\nplot [0:1] [0:1] ";
   for (const LegendEntry& entry : legend_) {
     script += (&entry == &legend_.front() ? "" : ", ") + std::string("NaN ") + entry.style +
               " title " + gnuplotQuoted(entry.title);

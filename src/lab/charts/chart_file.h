@@ -40,7 +40,8 @@ class ChartPage {
             std::vector<LegendEntry> legend);
 
   // The terminal, as SVG, PNG or PDF by `output`'s extension, and the start of
-  // the multiplot. The file's name is never in the script.
+  // the multiplot; it sets P, by which the charts multiply their points' sizes.
+  // The file's name is never in the script.
   std::string opening(const std::filesystem::path& output) const;
   // Puts the next plot in `panel`'s place, with `caption` above it; tic
   // labels only on the grid's left column and bottom row.
@@ -63,6 +64,7 @@ class ChartPage {
   std::string yLabel_;
   std::vector<LegendEntry> legend_;
   size_t titleLines_ = 1;
+  size_t legendColumns_ = 1;
   double legendHeight_ = 0;
   double width_ = 0;
   double height_ = 0;

@@ -114,23 +114,23 @@ std::string panelPlot(const std::string& block, const OutcomePanel& panel, doubl
   for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
     const size_t across = 2 + 2 * c;
     plot += runs + " using " + std::to_string(across) + ":" + std::to_string(across + 1) +
-            " with points pt 7 ps 0.3 lc rgb '" + translucent(censusClassStyle(c).colour, "90") +
+            " with points pt 7 ps 0.3*P lc rgb '" + translucent(censusClassStyle(c).colour, "90") +
             "' notitle, ";
   }
   plot += runs + " using " + std::to_string(2 + 2 * CENSUS_CLASS_COUNT) + ":(" +
-          dataNumber(DIED_OUT_MARK) + ") with points pt 2 ps 0.45 lc rgb '#333333' notitle, ";
+          dataNumber(DIED_OUT_MARK) + ") with points pt 2 ps 0.6*P lw 1.5 lc rgb '#333333' notitle, ";
   for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
     const size_t percent = 3 + 4 * c;
     const std::string colour =
         std::string(" lc rgb '") + censusClassStyle(c).colour + "' notitle, ";
     const std::string across = block + " using " + std::to_string(percent - 1) + ":";
     plot += across + std::to_string(percent) + ":" + std::to_string(percent + 1) + ":" +
-            std::to_string(percent + 2) + " with yerrorbars pt 7 ps 0.5 lw 0.8" + colour;
+            std::to_string(percent + 2) + " with yerrorbars pt 7 ps 0.5*P lw 0.8" + colour;
     plot += across + std::to_string(percent) + " with lines lw 1.5" + colour;
   }
   const size_t diedOut = 2 + 4 * CENSUS_CLASS_COUNT;
   plot += block + " using 1:" + std::to_string(diedOut) +
-          " with linespoints pt 6 ps 0.5 dt 2 lw 1.2 lc rgb '#333333' notitle\n";
+          " with linespoints pt 6 ps 0.5*P dt 2 lw 1.2 lc rgb '#333333' notitle\n";
   return plot;
 }
 
@@ -221,16 +221,17 @@ std::string outcomeScript(const OutcomeChart& chart, const std::string& paramete
                           const std::filesystem::path& output) {
   std::vector<LegendEntry> legend;
   for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
-    legend.push_back({std::string("with linespoints pt 7 ps 0.5 lw 1.5 lc rgb '") +
+    legend.push_back({std::string("with linespoints pt 7 ps 0.5*P lw 1.5 lc rgb '") +
                           censusClassStyle(c).colour + "'",
-                      censusClassStyle(c).name + std::string(" the majority")});
+                      censusClassStyle(c).name});
   }
-  legend.push_back({"with linespoints pt 6 ps 0.5 dt 2 lw 1.2 lc rgb '#333333'", "died out"});
-  legend.push_back({"with points pt 7 ps 0.3 lc rgb '#90666666'", "a run: final share"});
-  legend.push_back({"with points pt 2 ps 0.45 lc rgb '#333333'", "a run: died out"});
+  legend.push_back({"with linespoints pt 6 ps 0.5*P dt 2 lw 1.2 lc rgb '#333333'", "died out"});
+  legend.push_back({"with points pt 7 ps 0.3*P lc rgb '#90666666'", "a run's share"});
+  legend.push_back({"with points pt 2 ps 0.6*P lw 1.5 lc rgb '#333333'", "a run, died out"});
   const ChartPage page(chart.grid,
-                       "How the runs end against " + parameter + " (bars: Wilson 95 % intervals)",
-                       parameter, "lines: % of runs; dots: % of the living", legend);
+                       "How the runs end against " + parameter +
+                           "\nline: % of runs it ends the majority in (Wilson 95 %)",
+                       parameter, "% of runs; dots: % of the living", legend);
   const double gap = valueGap(chart);
   std::string script = page.opening(output);
   script +=

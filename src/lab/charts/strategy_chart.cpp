@@ -129,9 +129,9 @@ std::string gnuplotScript(const StrategyChart& chart, const std::filesystem::pat
   }
   legend.push_back({"with lines lw 1.2 dt 3 lc rgb '#333333'", "runs alive"});
   const ChartPage page(chart.grid,
-                       "Share of the living by strategy at the end of each generation\nthin: a "
-                       "run; thick: the mean over the runs alive; dotted: the runs alive",
-                       "generation", "% of the living; % of the runs", legend);
+                       "Shares of the living at each generation's end\nthin: a run; thick: "
+                       "mean of the runs alive",
+                       "generation", "% of the living; dotted: of runs", legend);
   int64_t lastGeneration = 1;
   for (const ChartPanel& panel : chart.panels) {
     if (!panel.points.empty())
