@@ -110,8 +110,7 @@ std::string ChartPage::opening(const std::filesystem::path& output) const {
   // P scales the points: gnuplot's SVG terminal has no scale of its own for them.
   const std::string points = extension == ".png" || extension == ".pdf" ? "1" : "2";
   return "set terminal " + terminal + " noenhanced\nP = " + points +
-         "\nset multiplot\nunset key\nunset xlabel\n" +
-         "unset ylabel\nunset title\n";
+         "\nset multiplot\nunset key\nunset xlabel\n" + "unset ylabel\nunset title\n";
 }
 
 std::string ChartPage::panelPlace(const FacetPanel& panel, const std::string& caption) const {

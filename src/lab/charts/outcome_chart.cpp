@@ -118,7 +118,8 @@ std::string panelPlot(const std::string& block, const OutcomePanel& panel, doubl
             "' notitle, ";
   }
   plot += runs + " using " + std::to_string(2 + 2 * CENSUS_CLASS_COUNT) + ":(" +
-          dataNumber(DIED_OUT_MARK) + ") with points pt 2 ps 0.6*P lw 1.5 lc rgb '#333333' notitle, ";
+          dataNumber(DIED_OUT_MARK) +
+          ") with points pt 2 ps 0.6*P lw 1.5 lc rgb '#333333' notitle, ";
   for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
     const size_t percent = 3 + 4 * c;
     const std::string colour =
