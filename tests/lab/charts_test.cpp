@@ -196,6 +196,26 @@ TEST(OutcomeChart, TheScriptHoldsEveryRunsPointBesideItsValue) {
   EXPECT_EQ(places.size(), 18u) << "no two points on one spot";
   EXPECT_NEAR(number(runs[0][2]), 75.0, 1e-4);
 
+  // The plot reads each class's columns of those blocks, in the class's colour.
+  for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
+    const std::string colour = censusClassStyle(c).colour;
+    const auto column = [](size_t n) { return std::to_string(n); };
+    for (const std::string& series :
+         {"$outcome0 using " + column(2 + 4 * c) + ":" + column(3 + 4 * c) + ":" +
+              column(4 + 4 * c) + ":" + column(5 + 4 * c) + " with yerrorbars",
+          "$outcome0 using " + column(2 + 4 * c) + ":" + column(3 + 4 * c) + " with lines",
+          "$outcome0_runs using " + column(2 + 2 * c) + ":" + column(3 + 2 * c) + " with points"}) {
+      const size_t at = script.find(series);
+      ASSERT_NE(at, std::string::npos) << series;
+      EXPECT_NE(script.substr(at, script.find(',', at) - at).find(colour.substr(1)),
+                std::string::npos)
+          << series;
+    }
+  }
+  EXPECT_NE(script.find("$outcome0_runs using 8:("), std::string::npos) << "the dead runs' crosses";
+  EXPECT_NE(script.find("$outcome0 using 1:14 with linespoints"), std::string::npos)
+      << "the share of runs that died out";
+
   // 0 % and 100 % lie inside the frame, and so do the crosses below 0.
   const size_t range = script.find("set yrange [");
   ASSERT_NE(range, std::string::npos);
