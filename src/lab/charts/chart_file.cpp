@@ -107,10 +107,13 @@ std::string ChartPage::opening(const std::filesystem::path& output) const {
                fixed(scale, "%.3f") + " linewidth " + fixed(scale, "%.3f") +
                " background '#ffffff'";
   }
-  // P scales the points: gnuplot's SVG terminal has no scale of its own for them.
-  const std::string points = extension == ".png" || extension == ".pdf" ? "1" : "2";
-  return "set terminal " + terminal + " noenhanced\nP = " + points +
-         "\nset multiplot\nunset key\nunset xlabel\n" + "unset ylabel\nunset title\n";
+  // P scales the points: gnuplot's SVG terminal has no scale of its own for
+  // them. KEY_WIDTH narrows the legend's columns where cairo draws the text
+  // narrower than gnuplot reckons, and widens them where a browser draws it wider.
+  const bool cairo = extension == ".png" || extension == ".pdf";
+  return "set terminal " + terminal + " noenhanced\nP = " + (cairo ? "1" : "2") +
+         "\nKEY_WIDTH = " + (cairo ? "-2" : "1") + "\nset multiplot\nunset key\nunset xlabel\n" +
+         "unset ylabel\nunset title\n";
 }
 
 std::string ChartPage::panelPlace(const FacetPanel& panel, const std::string& caption) const {
@@ -166,7 +169,7 @@ std::string ChartPage::closing() const {
       "\nunset border\nunset tics\nunset grid\nunset title\n"
       "set key " +
       screen(0.5, y(legendHeight_ / 2)) + " center center horizontal maxcols " +
-      std::to_string(legendColumns_) + " samplen 2 width -2 Left reverse\nplot [0:1] [0:1] ";
+      std::to_string(legendColumns_) + " samplen 2 width KEY_WIDTH Left reverse\nplot [0:1] [0:1] ";
   for (const LegendEntry& entry : legend_) {
     script += (&entry == &legend_.front() ? "" : ", ") + std::string("NaN ") + entry.style +
               " title " + gnuplotQuoted(entry.title);

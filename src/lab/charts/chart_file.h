@@ -40,7 +40,8 @@ class ChartPage {
             std::vector<LegendEntry> legend);
 
   // The terminal, as SVG, PNG or PDF by `output`'s extension, and the start of
-  // the multiplot; it sets P, by which the charts multiply their points' sizes.
+  // the multiplot; it sets P, by which the charts multiply their points' sizes,
+  // and KEY_WIDTH, the legend's.
   // The file's name is never in the script.
   std::string opening(const std::filesystem::path& output) const;
   // Puts the next plot in `panel`'s place, with `caption` above it; tic
