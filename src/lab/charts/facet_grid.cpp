@@ -32,7 +32,9 @@ const FacetFactor* chosenFactor(const std::vector<const FacetFactor*>& others,
     std::string names;
     for (const FacetFactor* other : others) names += (names.empty() ? "" : ", ") + other->name;
     throw UsageError(std::string(option) + " " + name + ": not a parameter that varies here" +
-                     (names.empty() ? std::string(" (none does)") : " (" + names + " do)"));
+                     (names.empty()        ? std::string(" (none does)")
+                      : others.size() == 1 ? " (" + names + " does)"
+                                           : " (" + names + " do)"));
   }
   return factor;
 }
