@@ -410,7 +410,7 @@ class ReplayTest(PageTestCase):
                         }
                         return out;""")
                     self.assertEqual(outside, [])
-                    # The legend shows the start's solid line and the end's dashed one.
+                    # The legend shows the start's dashed line and the end's solid one.
                     shares = self.driver.find_element(By.CSS_SELECTOR, ".chart svg")
                     titles = [t.get_attribute("textContent")
                               for t in shares.find_elements(By.CSS_SELECTOR, "text")]

@@ -161,8 +161,9 @@ TEST_F(LabSweep, TheOutcomeChartIsDrawnAgainstAVariedParameter) {
   sweepTable({"--plot", "outcome.svg", "--plot-x", "food_cells"}, "t.csv");
   const std::string svg = readFile(work_ / "outcome.svg");
   EXPECT_NE(svg.find("<svg"), std::string::npos);
+  // One column of panels for each value of the other parameter, each with its runs.
   for (const char* text :
-       {"against food_cells", "died out (% of runs)", "hunters=4: 6 runs", "hunters=12: 6 runs"}) {
+       {"against food_cells", "died out", "a run, died out", "hunters=4", "hunters=12", "6 runs"}) {
     EXPECT_NE(svg.find(text), std::string::npos) << text;
   }
   const Finished plotted = runLab({"plot", "t.csv", "-o", "again.svg", "--x", "food_cells"}, work_);
@@ -180,6 +181,18 @@ TEST_F(LabSweep, TheOutcomeChartIsDrawnAgainstAVariedParameter) {
        "hunters-lab: --plot-x needs --plot FILE for its chart\n"},
       {with(SMALL_SWEEP, {"--csv", "u.csv", "--plot", "u.svg", "--plot-x", "vision"}),
        "hunters-lab: --plot-x vision: the sweep does not vary it\n"},
+      {with(SMALL_SWEEP, {"--csv", "u.csv", "--plot", "u.svg", "--vary", "vision=1:5", "--vary",
+                          "max_power=1,2"}),
+       "hunters-lab: the chart would have 60 panels (2 hunters x 3 food_cells x 5 vision x 2 "
+       "max_power), more than 25 can be read: choose --facet-rows and --facet-cols, or fix a "
+       "parameter\n"},
+      {with(SMALL_SWEEP, {"--csv", "u.csv", "--facet-rows", "hunters"}),
+       "hunters-lab: --facet-rows and --facet-cols need --plot FILE for their chart\n"},
+      {with(SMALL_SWEEP, {"--csv", "u.csv", "--plot", "u.svg", "--facet-cols", "vision"}),
+       "hunters-lab: --facet-cols vision: not a parameter that varies here (hunters, food_cells "
+       "do)\n"},
+      {{"plot", "t.csv", "-o", "x.svg", "--x", "food_cells", "--facet-rows", "food_cells"},
+       "hunters-lab: --facet-rows food_cells: it is the chart's x axis already\n"},
   };
   for (const Case& c : refusals) {
     const Finished refused = runLab(c.arguments, work_);
@@ -458,12 +471,19 @@ TEST_F(LabSweep, TheChartIsDrawnByGnuplotOrTheTableIsKeptWithAMessage) {
   sweepTable({"--plot", "chart.svg"}, "table.csv");
   const std::string svg = readFile(work_ / "chart.svg");
   EXPECT_NE(svg.find("<svg"), std::string::npos);
-  for (const char* title : {"hunters=4 food_cells=0", "hunters=12 food_cells=20", "sharing"}) {
+  // A row of panels for each number of hunters, a column for each food_cells.
+  for (const char* title :
+       {"hunters=4", "hunters=12", "food_cells=0", "food_cells=20", "sharing"}) {
     EXPECT_NE(svg.find(title), std::string::npos) << title;
   }
   const Finished png = runLab({"plot", "table.csv", "-o", "chart.png"}, work_);
   EXPECT_EQ(png.status, 0) << png.errors;
   EXPECT_EQ(readFile(work_ / "chart.png").substr(1, 3), "PNG");
+  const Finished pdf = runLab({"plot", "table.csv", "-o", "chart.pdf", "--facet-rows", "food_cells",
+                               "--facet-cols", "hunters"},
+                              work_);
+  EXPECT_EQ(pdf.status, 0) << pdf.errors;
+  EXPECT_EQ(readFile(work_ / "chart.pdf").substr(0, 5), "%PDF-");
 
   // Without gnuplot on the path: the table, a message naming the package, status 1.
   const Finished without =

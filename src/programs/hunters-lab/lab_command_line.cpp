@@ -46,6 +46,19 @@ void addStopAt(CLI::App& command, std::string& stopAt) {
       ->type_name("WHEN");
 }
 
+// The chart's grid: the same options wherever a chart is drawn.
+void addFacetOptions(CLI::App& command, FacetChoice& facets) {
+  command
+      .add_option("--facet-rows", facets.rows,
+                  "The varied parameter whose values make the chart's rows (default: the first "
+                  "varied parameter not drawn along x)")
+      ->type_name("PARAMETER");
+  command
+      .add_option("--facet-cols", facets.columns,
+                  "The varied parameter whose values make the chart's columns (default: the next)")
+      ->type_name("PARAMETER");
+}
+
 CLI::App* addRunCommand(CLI::App& app, RunOptions& run) {
   CLI::App* command = app.add_subcommand("run", "One run, headless");
   addParameterOptions(*command, run.parameters);
@@ -106,12 +119,13 @@ CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep, std::string
       ->type_name("FILE");
   command->add_flag("--resume", sweep.resume,
                     "Keep the complete runs already in the table; run the others");
-  command->add_option("--plot", sweep.plot, "Draw the chart into FILE.svg or FILE.png")
+  command->add_option("--plot", sweep.plot, "Draw the chart into FILE.svg, FILE.png or FILE.pdf")
       ->type_name("FILE");
   command
       ->add_option("--plot-x", sweep.plotX,
                    "With --plot: draw how the runs end against this varied parameter instead")
       ->type_name("PARAMETER");
+  addFacetOptions(*command, sweep.facets);
   command
       ->add_option("--plan", sweep.plan,
                    "Instead of running, write one " + std::string(program) +
@@ -154,12 +168,14 @@ CLI::App* addMergeCommand(CLI::App& app, MergeOptions& merge) {
 CLI::App* addPlotCommand(CLI::App& app, PlotOptions& plot) {
   CLI::App* command = app.add_subcommand("plot", "Draws the chart of a table with gnuplot");
   command->add_option("table", plot.table, "The census table")->required();
-  command->add_option("-o,--output", plot.output, "FILE.svg or FILE.png")->required();
+  command->add_option("-o,--output", plot.output, "FILE.svg, FILE.png or FILE.pdf")->required();
   command
       ->add_option("--x", plot.x,
-                   "Draw how the runs end against this varied parameter: each strategy's share "
-                   "of the living at the end, with its 95 % interval, and the runs that died out")
+                   "Draw how the runs end against this varied parameter: the share of runs each "
+                   "strategy ends as the majority in, with its 95 % interval, each run's share, "
+                   "and the runs that died out")
       ->type_name("PARAMETER");
+  addFacetOptions(*command, plot.facets);
   return command;
 }
 

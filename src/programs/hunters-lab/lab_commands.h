@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lab/charts/facet_grid.h"
 #include "lab/sweeps/base_parameters.h"
 #include "lab/tables/census_file.h"
 #include "output/diagnostics.h"
@@ -64,6 +65,7 @@ struct SweepCommandOptions {
   bool resume = false;
   std::string plot;
   std::string plotX;
+  FacetChoice facets;
   std::string plan;
   std::string parts;
 };
@@ -88,6 +90,7 @@ struct PlotOptions {
   std::string table;
   std::string output;
   std::string x;  // a varied parameter: the outcome against it; empty: shares by generation
+  FacetChoice facets;
 };
 ExitStatus plotCommand(const PlotOptions& options, LabConsole& console);
 

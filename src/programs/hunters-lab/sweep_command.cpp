@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <string_view>
 #include <thread>
 
@@ -106,6 +107,23 @@ void checkOutputs(const SweepCommandOptions& options, std::string_view program) 
   }
 }
 
+// The chart's grid, refused before the first run when it cannot be read.
+void checkChartGrid(const SweepCommandOptions& options, const std::vector<Variation>& variations) {
+  if (options.plot.empty()) {
+    if (!options.facets.rows.empty() || !options.facets.columns.empty()) {
+      throw UsageError("--facet-rows and --facet-cols need --plot FILE for their chart");
+    }
+    return;
+  }
+  std::vector<FacetFactor> varied;
+  for (const Variation& variation : variations) {
+    std::set<int64_t> values(variation.values.begin(), variation.values.end());
+    if (values.size() > 1)
+      varied.push_back({variation.parameter->name, {values.begin(), values.end()}});
+  }
+  facetGrid(varied, options.plotX, options.facets);
+}
+
 // The sweep as an experiment file that --config reads back: the base
 // parameters, the variations, the repetitions, the seed and the outputs.
 std::string sweepExperiment(const SweepCommandOptions& options, const RunParameters& base,
@@ -138,6 +156,7 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
       throw UsageError("--plot-x " + options.plotX + ": the sweep does not vary it");
     }
   }
+  checkChartGrid(options, variations);
   checkOutputs(options, program);
   // The bounds do not depend on the seed: check them before one is drawn.
   SweepPlan(base, variations, options.repeat, 0).check();
@@ -202,9 +221,10 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
                                               "sweep", beside, "makes the same table again.")),
       true);
   if (!options.plot.empty() && !options.plotX.empty()) {
-    drawOutcomeChart(options.csv, options.plotX, options.plot, console.diagnostics.program());
+    drawOutcomeChart(options.csv, options.plotX, options.facets, options.plot,
+                     console.diagnostics.program());
   } else if (!options.plot.empty()) {
-    drawChart(options.csv, options.plot, console.diagnostics.program());
+    drawChart(options.csv, options.facets, options.plot, console.diagnostics.program());
   }
   return ExitStatus::Success;
 }

@@ -97,9 +97,10 @@ ExitStatus mergeCommand(const MergeOptions& options, LabConsole& console) {
 ExitStatus plotCommand(const PlotOptions& options, LabConsole& console) {
   checkChartPlace(options.output, "-o");
   if (options.x.empty()) {
-    drawChart(options.table, options.output, console.diagnostics.program());
+    drawChart(options.table, options.facets, options.output, console.diagnostics.program());
   } else {
-    drawOutcomeChart(options.table, options.x, options.output, console.diagnostics.program());
+    drawOutcomeChart(options.table, options.x, options.facets, options.output,
+                     console.diagnostics.program());
   }
   return ExitStatus::Success;
 }
