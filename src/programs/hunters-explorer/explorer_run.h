@@ -121,6 +121,8 @@ class ExplorerRun final {
     ExplorerRun& run;
   };
   struct Checkpoint {
+    Checkpoint(int64_t at, const RunStepper& state, const Carried& carriedThen)
+        : position(at), stepper(state), carried(carriedThen) {}
     int64_t position;
     RunStepper stepper;
     Carried carried;
