@@ -209,10 +209,10 @@
   }
 
   // The second world's values: the first's with the changes, each in its bounds.
-  function secondValues(firstValues) {
+  function secondValues(firstValues, changes = compareChanges) {
     const chosen = [];
     for (let i = 0; i < names.length; i++) {
-      const wanted = names[i] in compareChanges ? compareChanges[names[i]] : firstValues[i];
+      const wanted = names[i] in changes ? changes[names[i]] : firstValues[i];
       const range = model.bounds(i, chosen);
       if (wanted < range.lowest || wanted > range.highest) {
         return { problem: model.refusal(chosen.concat([wanted])) };
@@ -715,6 +715,7 @@
         compared = on;
         boxes.compared.label.hidden = !on;
         if (on) wanted.add("compared");
+        boxes.compared.box.checked = wanted.has("compared");
         arrange();
       },
       choose,
@@ -875,16 +876,11 @@
       if (!names.includes(name)) throw new RangeError("there is no parameter called " + name);
       whole(name, value, -MAX_WHOLE - 1, MAX_WHOLE);
     }
-    const before = compareChanges;
+    const wanted = secondValues(values(), changes);
+    if (wanted.problem) throw new RangeError("in the second world, " + wanted.problem);
     compareChanges = Object.assign({}, changes);
     $("compare-changes").value = changesText(compareChanges);
-    if (!setUp()) {
-      compareChanges = before;
-      $("compare-changes").value = changesText(compareChanges);
-      const problem = message.textContent;
-      setUp();
-      throw new RangeError(problem);
-    }
+    setUp();
     return true;
   }
 
