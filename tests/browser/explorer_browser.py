@@ -156,6 +156,11 @@ class ExplorerTestCase(unittest.TestCase):
         field.send_keys(Keys.CONTROL + "a")  # one call: Ctrl is let go at its end
         field.send_keys(str(value), Keys.TAB)
 
+    def settle(self):
+        """Waits for the page's next frames, when advance() has its map drawn."""
+        self.driver.execute_async_script("""const done = arguments[arguments.length - 1];
+            requestAnimationFrame(() => requestAnimationFrame(() => done()));""")
+
     def set_speed(self, notch):
         """Moves the speed slider as a hand would: its value, then its input event."""
         self.js("const s = document.getElementById('speed'); s.value = arguments[0];"
@@ -748,6 +753,7 @@ class ScriptTest(ExplorerTestCase):
         self.assertEqual(ran, limit)
         state = self.state()
         self.assertEqual((state["generation"], state["over"]), (limit, False))
+        self.settle()
         self.assertIn("the explorer keeps the census of at most a million generations",
                       self.text("run-state"))
         self.assertEqual(self.js("return window.explorer.advance(5)"), 0)
@@ -858,6 +864,7 @@ class LayoutTest(ExplorerTestCase):
                     self.set_viewport(width, 1000)
                     self.open(fragment(EXACT_RUNS[4][1], 7) + "&compare=attack_cost%3D0")
                     self.js("window.explorer.advance(25); window.explorer.hunterAt(4, 4)")
+                    self.settle()
                     self.driver.find_element(By.ID, "show-about").click()
                     about = self.driver.find_element(By.ID, "about")
                     self.assertTrue(about.is_displayed())

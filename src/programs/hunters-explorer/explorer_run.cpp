@@ -17,10 +17,13 @@ namespace {
 constexpr size_t FEWEST_CHECKPOINTS = 8;
 constexpr size_t MOST_CHECKPOINTS = 256;
 
+// What a copy of the world takes: its squares, and each hunter with its table
+// of met flags, a byte for every hunter.
 int64_t worldBytes(const World& world) {
   const WorldShape shape = world.shape();
+  const auto hunters = static_cast<int64_t>(world.hunters.size());
   return int64_t{shape.width} * shape.height * static_cast<int64_t>(sizeof(int32_t)) +
-         static_cast<int64_t>(world.hunters.size() * sizeof(Hunter));
+         hunters * (static_cast<int64_t>(sizeof(Hunter)) + hunters);
 }
 
 }  // namespace
@@ -85,9 +88,8 @@ void ExplorerRun::keepCheckpoint() {
   checkpoints_.push_back(std::make_unique<const Checkpoint>(position_, *stepper_, live_));
   if (checkpoints_.size() <= checkpointLimit_) return;
   interval_ *= 2;
-  std::erase_if(checkpoints_, [this](const auto& checkpoint) {
-    return checkpoint->position % interval_ != 0;
-  });
+  std::erase_if(checkpoints_,
+                [this](const auto& checkpoint) { return checkpoint->position % interval_ != 0; });
 }
 
 std::string ExplorerRun::rows() const {

@@ -353,6 +353,18 @@
     charts.draw();
   }
 
+  // One render at the next frame for any number of calls before it: a script
+  // that advances in small steps pays for no map it cannot see.
+  let renderWanted = false;
+  function renderSoon() {
+    if (renderWanted) return;
+    renderWanted = true;
+    requestAnimationFrame(() => {
+      renderWanted = false;
+      if (first !== null) render();
+    });
+  }
+
   function showTimeline() {
     const position = first.run.position();
     const frontier = first.run.frontier();
@@ -1118,7 +1130,7 @@
       // It stops at the end of the run, or at the generation limit.
       advance: (n) => {
         const ran = advance(n);
-        render();
+        renderSoon();
         return ran;
       },
       settings: get,
