@@ -342,6 +342,30 @@ class ControlsTest(ExplorerTestCase):
                 self.assertEqual(self.js("return document.querySelector('.view').dataset.stale"), "false")
                 self.assert_no_errors()
 
+    def test_a_control_changed_while_playing_stops_the_run_and_mixes_nothing(self):
+        changes = [("a parameter typed", lambda: self.set_value("vision", 7)),
+                   ("the seed typed", lambda: self.set_seed_field(8)),
+                   ("the timeline moved", lambda: self.js(
+                       "const t = document.getElementById('timeline'); t.value = 2;"
+                       "t.dispatchEvent(new Event('input', {bubbles: true}))"))]
+        for what, change in changes:
+            with self.subTest(what):
+                self.open(fragment(SMALL_WORLD[:13] + [50, 12], 42))
+                self.set_speed(30)
+                self.driver.find_element(By.ID, "play").click()
+                time.sleep(0.4)
+                change()
+                view = self.driver.find_element(By.CSS_SELECTOR, ".view")
+                self.assertEqual(view.get_attribute("data-playing"), "false")
+                stopped = self.state()
+                time.sleep(0.3)
+                self.assertEqual(self.state(), stopped)
+                # The map on show is still the run's own at its round.
+                maps = console_maps(SMALL_WORLD[:13] + [50, 12], 42,
+                                    os.path.join(self.scratch, "while-" + what.replace(" ", "-")))
+                self.assertEqual(stopped["rows"], maps[stopped["position"]])
+                self.assert_no_errors()
+
     def set_seed_field(self, seed):
         field = self.driver.find_element(By.ID, "seed")
         field.send_keys(Keys.CONTROL + "a")
@@ -869,8 +893,13 @@ class LayoutTest(ExplorerTestCase):
                     about = self.driver.find_element(By.ID, "about")
                     self.assertTrue(about.is_displayed())
                     self.assertIn("1 Purpose", about.text)
-                    # The model's text, and not a link out of the page.
+                    # The model's text, and not a link out of the page; the page
+                    # fetched nothing, and names nothing to fetch.
                     self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#about a"), [])
+                    self.assertEqual(self.js("return performance.getEntriesByType('resource').length"), 0)
+                    self.assertEqual(self.js("""return [...document.querySelectorAll('[src], [href]')]
+                        .map((e) => e.getAttribute('src') || e.getAttribute('href'))
+                        .filter((a) => !a.startsWith('#'))"""), [])
                     self.assertTrue(self.driver.find_element(By.ID, "second-map").is_displayed())
                     overflow = self.js("return document.documentElement.scrollWidth - "
                                        "document.documentElement.clientWidth")
