@@ -6,6 +6,32 @@
 
 namespace hunters {
 
+Hunter Hunter::copy() const {
+  // Every field: a field added to Hunter must be added here too, which the
+  // size check below recalls (a record is two whole cache lines, so a small
+  // field may fit the padding: look at the list below all the same).
+  static_assert(sizeof(Hunter) == 128, "a field was added to Hunter: copy it below");
+  Hunter twin;
+  twin.power = power;
+  twin.food = food;
+  twin.attackScore = attackScore;
+  twin.shareScore = shareScore;
+  twin.hoardScore = hoardScore;
+  twin.attackCost = attackCost;
+  twin.attackOffset = attackOffset;
+  twin.shareOffset = shareOffset;
+  twin.hoardOffset = hoardOffset;
+  twin.recentlyMet = recentlyMet;
+  twin.recentCount = recentCount;
+  twin.alive = alive;
+  twin.x = x;
+  twin.y = y;
+  twin.visionRange = visionRange;
+  twin.consumption = consumption;
+  twin.moreMet = moreMet;
+  return twin;
+}
+
 void Hunter::clearMetBelow(int32_t n) {
   std::array<int32_t, 4> kept{NOBODY, NOBODY, NOBODY, NOBODY};
   int32_t keptCount = 0;

@@ -48,7 +48,11 @@ struct RowFacts {
   int64_t place = 0;   // where the row stands in its run; 0 for a runs row
   int64_t before = 0;  // the place of the row that must come just before it
   bool first = false;  // the run's first row
-  bool last = false;   // the run's last row
+  bool last = false;   // the run's last row, whatever the stop rule
+  // The row closes a generation, whose living `holder` holds all (none when no
+  // one census class does): what a stop at fixation looks at.
+  bool closesGeneration = false;
+  std::optional<size_t> holder;
 };
 
 // The fields after the run's own, when `fields` holds a row of `columns`
@@ -86,7 +90,7 @@ const RoundsPlaces& roundsPlaces() {
   return places;
 }
 
-std::optional<RowFacts> roundsRow(std::string_view line, RunEnding ending) {
+std::optional<RowFacts> roundsRow(std::string_view line) {
   const std::vector<std::string_view> fields = fieldsOf(line);
   const std::optional<std::span<const std::string_view>> measures =
       measuresOf(fields, roundsColumns());
@@ -112,8 +116,9 @@ std::optional<RowFacts> roundsRow(std::string_view line, RunEnding ending) {
   facts.place = generation * (rounds + 1) + round;
   facts.before = round == 1 ? (generation - 1) * (rounds + 1) + rounds : facts.place - 1;
   facts.first = generation == 1 && round == 1;
-  const bool fixed = ending == RunEnding::Fixation && oneStrategyHoldsAll(census);
-  facts.last = round == rounds && (generation == generations || living == 0 || fixed);
+  facts.closesGeneration = round == rounds;
+  facts.holder = classHoldingAll(census);
+  facts.last = round == rounds && (generation == generations || living == 0);
   return facts;
 }
 
@@ -127,6 +132,11 @@ std::optional<RowFacts> runsRow(std::string_view line) {
   const bool extinct = field("extinct") == "1";
   if (field("extinct_generation").empty() == extinct ||
       field("fixation_generation").empty() != field("fixed_strategy").empty()) {
+    return std::nullopt;
+  }
+  // The lead can change from the second generation on, up to the last one run.
+  const std::optional<int64_t> change = wholeNumber(field("last_majority_change"));
+  if (change && (*change < 2 || *change > *wholeNumber(field("generations_run")))) {
     return std::nullopt;
   }
   RowFacts facts;
@@ -160,12 +170,9 @@ const AgentsPlaces& agentsPlaces() {
 }
 
 // Reads the rows of the agents table one after another: a generation's last
-// hunter ends the run when the living of its rows, counted as they pass, are
-// none or (with Fixation) all of one census class.
+// hunter closes it, with the living of its rows counted as they pass.
 class AgentsRowReader {
  public:
-  explicit AgentsRowReader(RunEnding ending) : ending_(ending) {}
-
   std::optional<RowFacts> operator()(std::string_view line) {
     const std::vector<std::string_view> fields = fieldsOf(line);
     const std::optional<std::span<const std::string_view>> measures =
@@ -196,14 +203,14 @@ class AgentsRowReader {
     facts.first = facts.place == 1;
     int64_t living = 0;
     for (const int64_t count : living_) living += count;
-    const bool fixed = ending_ == RunEnding::Fixation && oneStrategyHoldsAll(living_);
+    facts.closesGeneration = id == hunters - 1;
+    facts.holder = classHoldingAll(living_);
     facts.last =
-        id == hunters - 1 && (generation == parameter(COLUMN_GENERATIONS) || living == 0 || fixed);
+        facts.closesGeneration && (generation == parameter(COLUMN_GENERATIONS) || living == 0);
     return facts;
   }
 
  private:
-  RunEnding ending_;
   CensusCounts living_{};  // of the generation's rows so far, by census class
 };
 
@@ -216,7 +223,7 @@ size_t runColumnsLength(std::string_view line) {
 
 TableScanEnd scanRows(std::istream& table, const std::string& header,
                       const std::function<std::optional<RowFacts>(std::string_view)>& read,
-                      const std::function<void(const RunBlock&)>& visit) {
+                      const std::function<void(const RunBlock&)>& visit, RunEnding ending) {
   TableScanEnd scan;
   std::string line;
   if (!std::getline(table, line) || table.eof()) return scan;
@@ -226,6 +233,7 @@ TableScanEnd scanRows(std::istream& table, const std::string& header,
   int64_t lineNumber = 1;
   std::optional<RunBlock> block;
   int64_t lastPlace = 0;
+  FixationStreak streak;
   while (std::getline(table, line)) {
     ++lineNumber;
     const std::optional<RowFacts> row = table.eof() ? std::nullopt : read(line);
@@ -243,9 +251,11 @@ TableScanEnd scanRows(std::istream& table, const std::string& header,
       }
       if (block) visit(*block);
       block = RunBlock{row->run, offset, 0, std::string(runColumns), false};
+      streak = {};
     }
     block->length += line.size() + 1;
-    block->complete = row->last;
+    if (row->closesGeneration) streak.add(row->holder);
+    block->complete = row->last || (row->closesGeneration && streak.endsRun(ending));
     lastPlace = row->place;
     offset += line.size() + 1;
   }
@@ -281,13 +291,11 @@ TableScanEnd scanTableOf(TableKind kind, std::istream& table,
                          const std::function<void(const RunBlock&)>& visit, RunEnding ending) {
   switch (kind) {
     case TableKind::Rounds:
-      return scanRows(
-          table, ROUNDS_HEADER, [ending](std::string_view line) { return roundsRow(line, ending); },
-          visit);
+      return scanRows(table, ROUNDS_HEADER, roundsRow, visit, ending);
     case TableKind::Runs:
-      return scanRows(table, RUNS_HEADER, runsRow, visit);
+      return scanRows(table, RUNS_HEADER, runsRow, visit, ending);
     case TableKind::Agents:
-      return scanRows(table, AGENTS_HEADER, AgentsRowReader(ending), visit);
+      return scanRows(table, AGENTS_HEADER, AgentsRowReader(), visit, ending);
     case TableKind::Census:
       break;
   }
@@ -309,9 +317,11 @@ std::unique_ptr<RunObserver> tableWriter(TableKind kind, RunLabel label, RowSpoo
 }
 
 EndRule endRuleOf(RunEnding ending) {
-  if (ending == RunEnding::Generations) return nullptr;
-  return
-      [](const GenerationStats& closing) { return oneStrategyHoldsAll(closingAliveOf(closing)); };
+  if (!ending.atFixation()) return nullptr;
+  return [ending, streak = FixationStreak()](const GenerationStats& closing) mutable {
+    streak.add(classHoldingAll(closingAliveOf(closing)));
+    return streak.endsRun(ending);
+  };
 }
 
 std::string tableName(TableKind kind) {
