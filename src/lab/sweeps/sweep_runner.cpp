@@ -138,11 +138,11 @@ using RunRows = std::vector<RowSpool>;
 // and those finished that wait for an earlier one.
 class SweepJobs {
  public:
-  SweepJobs(const SweepPlan& plan, uint32_t firstRun, int32_t jobCount,
-            const std::vector<TableOutput>& tables, const EndRule& endsHere,
-            const StopRequest& stopRequested)
+  SweepJobs(const SweepPlan& plan, uint32_t firstRun, int32_t jobCount, const SweepOptions& options,
+            const EndRule& endsHere, const StopRequest& stopRequested)
       : plan_(plan),
-        tables_(tables),
+        tables_(options.tables),
+        runObserver_(options.runObserver),
         endsHere_(endsHere),
         stopRequested_(stopRequested),
         window_(WINDOW_PER_JOB * jobCount),
@@ -216,6 +216,10 @@ class SweepJobs {
       writers.push_back(tableWriter(tables_[t].kind, {planned.run, planned.repetition}, rows[t]));
       observers.add(*writers.back());
     }
+    if (runObserver_) {
+      writers.push_back(runObserver_(planned));
+      observers.add(*writers.back());
+    }
     return !runSimulation(planned.parameters, planned.seed, observers, stopRequested_, endsHere_)
                 .stopped;
   }
@@ -238,6 +242,7 @@ class SweepJobs {
 
   const SweepPlan& plan_;
   const std::vector<TableOutput>& tables_;
+  const std::function<std::unique_ptr<RunObserver>(const PlannedRun&)>& runObserver_;
   const EndRule& endsHere_;
   const StopRequest& stopRequested_;
   const uint64_t window_;
@@ -295,7 +300,7 @@ SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
   const EndRule endsHere = endRuleOf(options.ending);
   const int32_t jobCount = static_cast<int32_t>(std::min<int64_t>(
       std::clamp<int32_t>(options.jobs, 1, MAX_JOBS), std::max<uint32_t>(pending, 1)));
-  SweepJobs jobs(plan, done, jobCount, options.tables, endsHere, stopRequested);
+  SweepJobs jobs(plan, done, jobCount, options, endsHere, stopRequested);
   JobThreads threads(jobs, jobCount);
   std::vector<FileOutput> files(options.tables.size());
   for (size_t t = 0; t < options.tables.size(); ++t) {
@@ -303,7 +308,10 @@ SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
   }
   jobs.start(&files);
   ProgressBar bar(options.progress, plan.runCount(), done);
-  jobs.watch(threads.count(), [&](uint32_t written) { bar.update(written); });
+  jobs.watch(threads.count(), [&](uint32_t written) {
+    bar.update(written);
+    if (options.progressed) options.progressed(written);
+  });
   threads.join();
   bar.finish();
   for (size_t t = 0; t < files.size(); ++t) {
