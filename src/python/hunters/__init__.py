@@ -95,7 +95,10 @@ def _measure_options(measures, measure_every, names):
 
 
 def _result(tables, names, frames):
-    return frames[names[0]] if isinstance(tables, str) else {n: frames[n] for n in names}
+    # One table asked by name alone is given alone, unless measures added theirs.
+    if isinstance(tables, str) and len(names) == 1:
+        return frames[names[0]]
+    return {name: frames[name] for name in names}
 
 
 def _with_measures(frames, measure_every, columns):

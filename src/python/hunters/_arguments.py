@@ -2,9 +2,12 @@
 
 import operator
 import os
-from collections.abc import Mapping
+from collections.abc import Mapping, Sized
 
 from . import _engine
+
+# The most values one parameter may be varied over, as in the lab's ranges.
+MAX_LIST_VALUES = 1 << 24
 
 
 def whole_number(value, what):
@@ -62,6 +65,9 @@ def value_list(name, values):
     or the lab's text ("a,b,c", "start:stop:step", "start:stop")."""
     if isinstance(values, str):
         values = _engine.value_list(values)
+    # As the lab refuses its ranges: more values than any sweep could run.
+    if isinstance(values, Sized) and len(values) > MAX_LIST_VALUES:
+        raise ValueError(f"{name} is varied over {len(values)} values, more than any sweep runs")
     try:
         values = list(values)
     except TypeError:
