@@ -4,6 +4,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -17,6 +19,7 @@
 #include "output/diagnostics.h"
 #include "python/measures.h"
 #include "python/python_run.h"
+#include "python/table_columns.h"
 #include "python/table_runs.h"
 
 namespace hunters {
@@ -201,6 +204,21 @@ py::dict answersOf(const std::string& file) {
   return values;
 }
 
+// A table's columns from its CSV text or file, as tableColumns gives them.
+py::tuple tableTextColumns(const std::string& table, const std::string& text) {
+  return tableColumns(text, columnsOf(tableKindNamed(table)));
+}
+
+py::tuple tableFileColumns(const std::string& table, const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::error_code error;
+  std::string text(std::filesystem::file_size(path, error), '\0');
+  if (error || !file.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+    throw RunFailure("cannot read table " + path);
+  }
+  return tableTextColumns(table, text);
+}
+
 py::list columnKinds(const std::string& table) {
   py::list columns;
   for (const ColumnKind& column : columnsOf(tableKindNamed(table))) {
@@ -238,6 +256,8 @@ PYBIND11_MODULE(_engine, module) {
   module.def("parameter_table", &parameterTable, py::arg("given") = py::none());
   module.def("answers", &answersOf);
   module.def("column_kinds", &columnKinds);
+  module.def("table_text_columns", &tableTextColumns);
+  module.def("table_file_columns", &tableFileColumns);
   module.def("table_names", [] {
     std::vector<std::string> names;
     for (const ModuleTable& table : moduleTables()) names.emplace_back(table.name);

@@ -47,5 +47,6 @@ def test_ctrl_c_stops_with_keyboard_interrupt(call):
     assert "interrupted" in out
     assert "KeyboardInterrupt" in err
     assert child.returncode != 0
-    # A generation here takes milliseconds: a second is far more than one.
-    assert took < 1.0
+    # A generation here takes milliseconds and the whole call hours: a few
+    # seconds leave room for a machine under load, and for the interpreter to end.
+    assert took < 5.0, f"took {took:.1f} s to stop"

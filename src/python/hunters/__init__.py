@@ -125,7 +125,7 @@ def run(params, seed, *, tables=("census",), stop_at=None, measures=None,
     measures, with_measured = _measure_options(measures, measure_every, names)
     texts, columns = _engine.run_tables(assignments(params), seed_of(seed), with_measured, stop_at,
                                         measures, measure_every == "round")
-    frames = {name: read_table(name, text) for name, text in zip(with_measured, texts)}
+    frames = {name: read_table(name, text=text) for name, text in zip(with_measured, texts)}
     _with_measures(frames, measure_every, columns)
     return _result(tables, with_measured if measures else names, frames)
 
@@ -223,6 +223,6 @@ def sweep(base, *, vary=None, repeat=1, seed, jobs=None, tables=("census",), sto
                 measures, measure_every == "round", bar.callback(), catch_signals)
         finally:
             bar.close()
-        frames = {name: read_table(name, path) for name, path in zip(with_measured, paths)}
+        frames = {name: read_table(name, path=path) for name, path in zip(with_measured, paths)}
     _with_measures(frames, measure_every, columns)
     return _result(tables, with_measured if measures else names, frames)

@@ -1,23 +1,10 @@
 """The lab's tables as pandas DataFrames that write the lab's own CSV."""
 
 import decimal
-import io
 
 import pandas as pd
 
 from . import _engine
-
-# How pandas holds each kind of column the lab writes.
-_DTYPES = {
-    "count": "int64",
-    "integer": "int64",
-    "flag": "int64",
-    "optional_count": "Int64",
-    "share": "float64",
-    "rate": "float64",
-    "strategy": "object",
-}
-
 
 def lab_number(value):
     """`value` as the lab writes a fraction: its shortest digits that read back
@@ -53,12 +40,16 @@ class Table(pd.DataFrame):
                               **kwargs)
 
 
-def read_table(name, source):
-    """The lab's table `name` from CSV text or a file, as a Table."""
-    columns = _engine.column_kinds(name)
-    dtypes = {column: _DTYPES[holds] for column, holds in columns}
-    if isinstance(source, str) and "\n" in source:
-        source = io.StringIO(source)
-    frame = pd.read_csv(source, dtype=dtypes, keep_default_na=False, na_values=[""],
-                        float_precision="round_trip")
-    return Table(frame)
+def read_table(name, text=None, path=None):
+    """The lab's table `name` from its CSV text or file, as a Table."""
+    names, wholes, others = (_engine.table_text_columns(name, text) if path is None
+                             else _engine.table_file_columns(name, path))
+    # The whole numbers as one block, taken as it is; the others put in their places.
+    table = Table(wholes.T, columns=names, copy=False)
+    for position, column, values, missing in others:
+        if missing is not None:
+            values = pd.arrays.IntegerArray(values, missing)
+        elif isinstance(values, list):
+            values = pd.Series(values, dtype=object)
+        table.insert(position, column, values)
+    return table
