@@ -86,3 +86,11 @@ def test_tables_hold_numbers_of_their_columns_kinds(small_world):
 ])
 def test_fractions_are_written_as_the_lab_writes_them(value, text):
     assert lab_number(value) == text
+
+
+def test_a_sweep_shows_its_progress_with_tqdm(small_world, capsys):
+    pytest.importorskip("tqdm")
+    hunters.sweep(small_world, vary={"hunters": [4, 8, 16]}, repeat=3, seed=1, jobs=2)
+    assert "9/9" in capsys.readouterr().err
+    hunters.sweep(small_world, vary={"hunters": [4, 8, 16]}, seed=1, progress=False)
+    assert "/3" not in capsys.readouterr().err
