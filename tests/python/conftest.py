@@ -21,23 +21,26 @@ def program(variable):
 
 
 @pytest.fixture
-def lab():
-    """Runs hunters-lab with the arguments given; its standard output."""
+def lab(tmp_path):
+    """Runs hunters-lab with the arguments given, in the test's own directory;
+    its standard output."""
     path = program("HUNTERS_LAB")
 
     def run(*arguments):
         return subprocess.run([path, *map(str, arguments)], check=True, capture_output=True,
-                              text=True).stdout
+                              text=True, cwd=tmp_path).stdout
     return run
 
 
 @pytest.fixture
-def lab_refusal():
-    """Runs hunters-lab, which must refuse the arguments; its standard error."""
+def lab_refusal(tmp_path):
+    """Runs hunters-lab, which must refuse the arguments, in the test's own
+    directory; its standard error."""
     path = program("HUNTERS_LAB")
 
     def run(*arguments):
-        done = subprocess.run([path, *map(str, arguments)], capture_output=True, text=True)
+        done = subprocess.run([path, *map(str, arguments)], capture_output=True, text=True,
+                              cwd=tmp_path)
         assert done.returncode != 0
         return done.stderr
     return run

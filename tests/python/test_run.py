@@ -1,7 +1,6 @@
 """hunters.Run: its maps are the console's, its views agree with each other
 and with the tables."""
 
-import os
 import subprocess
 
 import numpy as np
@@ -25,11 +24,12 @@ def world_of(width, height):
 
 
 @pytest.mark.parametrize("width, height", SHAPES)
-def test_maps_are_those_of_the_console(width, height):
+def test_maps_are_those_of_the_console(tmp_path, width, height):
     params = world_of(width, height)
+    # hunters writes its two files where it runs: in the test's own directory.
     console = subprocess.run([program("HUNTERS_EXECUTABLE"), "--seed", "42"],
                              input=dialogue_answers(params), capture_output=True, text=True,
-                             check=True).stdout
+                             check=True, cwd=tmp_path).stdout
     run = hunters.Run(params, 42)
     maps = [run.map()]
     while run.step():
