@@ -15,6 +15,7 @@
 #include "lab/sweeps/parameter_assignments.h"
 #include "lab/sweeps/sweep_plan.h"
 #include "lab/sweeps/sweep_runner.h"
+#include "lab/tables/run_ending.h"
 #include "os/signals.h"
 #include "output/diagnostics.h"
 #include "python/measures.h"
@@ -54,10 +55,12 @@ std::vector<TableKind> tableKindsNamed(const std::vector<std::string>& names) {
   return kinds;
 }
 
+// The ending that stop_at asks for, as --stop-at reads it: None, "fixation"
+// or "fixation:K".
 RunEnding endingNamed(const std::optional<std::string>& stopAt) {
   if (!stopAt) return RunEnding::Generations;
-  if (*stopAt == "fixation") return RunEnding::Fixation;
-  throw UsageError("stop_at '" + *stopAt + "': the runs may stop only at 'fixation' (or None)");
+  if (const std::optional<RunEnding> ending = runEndingOfText(*stopAt)) return *ending;
+  throw UsageError("stop_at " + stopAtRefusal(*stopAt));
 }
 
 Measures measuresOf(const py::dict& functions, bool everyRound) {

@@ -54,6 +54,7 @@ def test_a_bad_name_suggests_the_near_one(small_world, name, near):
     (lambda p: hunters.run(p, 1, tables=("census", "agent")), ValueError),
     (lambda p: hunters.run(p, 1, tables=[3]), TypeError),
     (lambda p: hunters.run(p, 1, stop_at="never"), ValueError),
+    (lambda p: hunters.run(p, 1, stop_at="fixation:0"), ValueError),
     (lambda p: hunters.run("/no/such/answers.txt", 1), ValueError),
     (lambda p: hunters.sweep(p, seed=1, jobs=0), ValueError),
     (lambda p: hunters.sweep(p, seed=1, jobs=10**6), ValueError),

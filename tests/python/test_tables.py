@@ -28,7 +28,7 @@ def lab_tables(lab, tmp_path, command, arguments):
     return {name: path.read_text() for name, path in paths.items()}
 
 
-@pytest.mark.parametrize("stop_at", [None, "fixation"])
+@pytest.mark.parametrize("stop_at", [None, "fixation", "fixation:3"])
 @pytest.mark.parametrize("world", WORLDS)
 @pytest.mark.parametrize("seed", [1, 4000000000])
 def test_a_run_writes_the_labs_tables(lab, tmp_path, small_world, world, stop_at, seed):

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <string_view>
 #include <thread>
 
-#include "lab/tables/census_file.h"
 #include "lab/charts/outcome_chart.h"
-#include "lab/tables/output_lock.h"
 #include "lab/charts/strategy_chart.h"
 #include "lab/sweeps/sweep_runner.h"
+#include "lab/tables/census_file.h"
+#include "lab/tables/output_lock.h"
 #include "os/files.h"
 #include "os/programs.h"
 #include "os/signals.h"
@@ -22,31 +23,6 @@
 namespace hunters {
 
 namespace {
-
-std::vector<Variation> parseVariations(const std::vector<std::string>& options) {
-  std::vector<Variation> variations;
-  for (const std::string& option : options) {
-    const size_t equals = option.find('=');
-    if (equals == std::string::npos) throw UsageError("--vary " + option + ": not name=LIST");
-    const RunParameter& parameter = parameterNamed(option.substr(0, equals));
-    for (const Variation& earlier : variations) {
-      if (earlier.parameter == &parameter) {
-        throw UsageError(std::string(parameter.name) + " is varied twice");
-      }
-    }
-    try {
-      variations.push_back({&parameter, parseValueList(option.substr(equals + 1))});
-    } catch (const UsageError& error) {
-      throw UsageError("--vary " + option + ": " + error.what());
-    }
-  }
-  return variations;
-}
-
-bool hasControlCharacter(const std::string& text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-}
 
 // One self-contained command line per run of `program` (this one), each
 // writing its own part table.
@@ -124,21 +100,28 @@ void checkOutputs(const SweepCommandOptions& options, std::string_view program) 
   if (!options.plot.empty()) checkChartPlace(options.plot, "--plot");
   // A plan is read line by line and each line run by a shell: what goes in it
   // must stay on its line.
-  const auto checkPlanPath = [](const std::string& path, const char* option) {
-    if (hasControlCharacter(path)) {
-      throw UsageError(std::string(option) + ": a path in a plan cannot hold a control character");
-    }
-  };
-  if (!options.plan.empty()) {
-    checkPlanPath(options.plan, "--plan");
-    checkPlanPath(options.parts, "--parts");
-    checkPlanPath(std::filesystem::absolute(options.plan).string(), "--plan");
-    checkPlanPath(currentExecutable(program).string(), "the program's own path");
-  }
+  if (!options.plan.empty()) checkPlanPaths(options.plan, options.parts, program);
   if (options.repeat < 1) throw UsageError("--repeat must be 1 or more");
   if (options.jobs < 0 || options.jobs > MAX_JOBS) {
     throw UsageError("--jobs must be from 1 to " + std::to_string(MAX_JOBS));
   }
+}
+
+// The chart's grid, refused before the first run when it cannot be read.
+void checkChartGrid(const SweepCommandOptions& options, const std::vector<Variation>& variations) {
+  if (options.plot.empty()) {
+    if (!options.facets.rows.empty() || !options.facets.columns.empty()) {
+      throw UsageError("--facet-rows and --facet-cols need --plot FILE for their chart");
+    }
+    return;
+  }
+  std::vector<FacetFactor> varied;
+  for (const Variation& variation : variations) {
+    std::set<int64_t> values(variation.values.begin(), variation.values.end());
+    if (values.size() > 1)
+      varied.push_back({variation.parameter->name, {values.begin(), values.end()}});
+  }
+  facetGrid(varied, options.plotX, options.facets);
 }
 
 // The sweep as an experiment file that --config reads back: the base
@@ -173,6 +156,7 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
       throw UsageError("--plot-x " + options.plotX + ": the sweep does not vary it");
     }
   }
+  checkChartGrid(options, variations);
   checkOutputs(options, program);
   // The bounds do not depend on the seed: check them before one is drawn.
   SweepPlan(base, variations, options.repeat, 0).check();
@@ -195,7 +179,8 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
     if (!options.roundsCsv.empty()) otherTables.emplace_back("rounds");
     if (!options.runsCsv.empty()) otherTables.emplace_back("runs");
     writePlanScripts(program, options.plan, options.parts, plan.runCount(), options.stopAt,
-                     otherTables);
+                     otherTables,
+                     planSweepArguments(seed, options.repeat, options.vary, base, varied));
     // Beside the plan, the sweep it spreads out, to write it again.
     const std::string beside = options.plan + ".toml";
     writeExperimentFile(
@@ -236,9 +221,10 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
                                               "sweep", beside, "makes the same table again.")),
       true);
   if (!options.plot.empty() && !options.plotX.empty()) {
-    drawOutcomeChart(options.csv, options.plotX, options.plot, console.diagnostics.program());
+    drawOutcomeChart(options.csv, options.plotX, options.facets, options.plot,
+                     console.diagnostics.program());
   } else if (!options.plot.empty()) {
-    drawChart(options.csv, options.plot, console.diagnostics.program());
+    drawChart(options.csv, options.facets, options.plot, console.diagnostics.program());
   }
   return ExitStatus::Success;
 }

@@ -114,7 +114,8 @@ def run(params, seed, *, tables=("census",), stop_at=None, measures=None,
     (census, rounds, runs) by name, each a DataFrame (a Table), or the one
     DataFrame when `tables` is a single name. `params` is a mapping of every
     parameter to its value, or an answers file. stop_at="fixation" ends the run
-    with the first generation in which one strategy holds every living hunter.
+    with the first generation in which one strategy holds every living hunter,
+    "fixation:K" with the K-th such generation in a row, as --stop-at does.
 
     `measures` maps column names to functions that take the Run and return a
     number: each is called at the end of every round (measure_every="round",
