@@ -131,12 +131,12 @@ using RunRows = std::vector<RowSpool>;
 // and those finished that wait for an earlier one.
 class SweepJobs {
  public:
-  SweepJobs(const SweepPlan& plan, uint32_t firstRun, int32_t jobCount,
-            const std::vector<TableOutput>& tables, RunEnding ending,
+  SweepJobs(const SweepPlan& plan, uint32_t firstRun, int32_t jobCount, const SweepOptions& options,
             const StopRequest& stopRequested)
       : plan_(plan),
-        tables_(tables),
-        ending_(ending),
+        tables_(options.tables),
+        runObserver_(options.runObserver),
+        ending_(options.ending),
         stopRequested_(stopRequested),
         window_(WINDOW_PER_JOB * jobCount),
         next_(firstRun),
@@ -209,6 +209,10 @@ class SweepJobs {
       writers.push_back(tableWriter(tables_[t].kind, {planned.run, planned.repetition}, rows[t]));
       observers.add(*writers.back());
     }
+    if (runObserver_) {
+      writers.push_back(runObserver_(planned));
+      observers.add(*writers.back());
+    }
     return !runSimulation(planned.parameters, planned.seed, observers, stopRequested_,
                           endRuleOf(ending_))
                 .stopped;
@@ -232,6 +236,7 @@ class SweepJobs {
 
   const SweepPlan& plan_;
   const std::vector<TableOutput>& tables_;
+  const std::function<std::unique_ptr<RunObserver>(const PlannedRun&)>& runObserver_;
   const RunEnding ending_;
   const StopRequest& stopRequested_;
   const uint64_t window_;
@@ -288,7 +293,7 @@ SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
 
   const int32_t jobCount = static_cast<int32_t>(std::min<int64_t>(
       std::clamp<int32_t>(options.jobs, 1, MAX_JOBS), std::max<uint32_t>(pending, 1)));
-  SweepJobs jobs(plan, done, jobCount, options.tables, options.ending, stopRequested);
+  SweepJobs jobs(plan, done, jobCount, options, stopRequested);
   JobThreads threads(jobs, jobCount);
   std::vector<FileOutput> files(options.tables.size());
   for (size_t t = 0; t < options.tables.size(); ++t) {
@@ -296,7 +301,10 @@ SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
   }
   jobs.start(&files);
   ProgressBar bar(options.progress, plan.runCount(), done);
-  jobs.watch(threads.count(), [&](uint32_t written) { bar.update(written); });
+  jobs.watch(threads.count(), [&](uint32_t written) {
+    bar.update(written);
+    if (options.progressed) options.progressed(written);
+  });
   threads.join();
   bar.finish();
   for (size_t t = 0; t < files.size(); ++t) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct SweepOptions {
   std::string program;
   // Where the progress bar goes; nowhere when null.
   std::ostream* progress = nullptr;
+  // When given, an observer of each run beside its tables' writers, made for it
+  // on the job's thread and ended with the run.
+  std::function<std::unique_ptr<RunObserver>(const PlannedRun&)> runObserver;
+  // When given, told the runs in the tables on the calling thread, as the bar is.
+  std::function<void(uint32_t)> progressed;
 };
 
 struct SweepOutcome {
