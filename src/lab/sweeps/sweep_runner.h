@@ -33,6 +33,9 @@ struct SweepOptions {
   std::string program;
   // Where the progress bar goes; nowhere when null.
   std::ostream* progress = nullptr;
+  // Called once the tables are locked and found fit to write, before the
+  // first run: what goes beside the tables is written then. May be empty.
+  std::function<void()> tablesReady;
 };
 
 struct SweepOutcome {
