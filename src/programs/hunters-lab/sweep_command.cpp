@@ -7,11 +7,11 @@
 #include <string_view>
 #include <thread>
 
+#include "lab/tables/census_file.h"
 #include "lab/charts/outcome_chart.h"
+#include "lab/tables/output_lock.h"
 #include "lab/charts/strategy_chart.h"
 #include "lab/sweeps/sweep_runner.h"
-#include "lab/tables/census_file.h"
-#include "lab/tables/output_lock.h"
 #include "os/files.h"
 #include "os/programs.h"
 #include "os/signals.h"

@@ -8,15 +8,19 @@
 #include "os/files.h"
 #include "output/diagnostics.h"
 #include "programs/hunters-lab/lab_commands.h"
+#include "programs/hunters-lab/output_names.h"
 
 namespace hunters {
 
 ExitStatus mergeCommand(const MergeOptions& options, LabConsole& console) {
   const std::filesystem::path output = options.output;
   checkOutputPlace(output, "-o", "table");
+  std::vector<NamedFile> parts;
+  for (const std::string& part : options.parts) parts.push_back({"the part", part});
+  checkOutputNames({{"-o", options.output}}, parts);
   const std::unique_ptr<TargetLock> lock = lockOutput(output, console.diagnostics.program());
-  std::vector<std::filesystem::path> parts(options.parts.begin(), options.parts.end());
-  mergeTables(parts, output, options.runs, runEndingOf(options.stopAt));
+  mergeTables({options.parts.begin(), options.parts.end()}, output, options.runs,
+              runEndingOf(options.stopAt));
   return ExitStatus::Success;
 }
 
