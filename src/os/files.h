@@ -21,6 +21,11 @@ namespace hunters {
 // nothing that must stay whole while it is written.
 bool isWrittenInPlace(const std::filesystem::path& path);
 
+// Whether nothing can be made beside `path`: it is written in place, or it is
+// a name the system gives a stream (/dev/stdout, /proc/self/fd/1), which may
+// lead to a regular file when the shell redirected it into one.
+bool hasNothingBeside(const std::filesystem::path& path);
+
 // True when files can be created in `directory` (empty: the current one).
 bool isWritableDirectory(const std::filesystem::path& directory);
 

@@ -99,6 +99,13 @@ bool namesSameFile(const fs::path& a, const fs::path& b) {
   return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
 }
 
+bool hasNothingBeside(const fs::path& path) {
+  if (isWrittenInPlace(path)) return true;
+  std::error_code error;
+  const std::string place = fs::absolute(path, error).lexically_normal().generic_string();
+  return place.starts_with("/dev/") || place.starts_with("/proc/");
+}
+
 bool canWriteFileAt(const fs::path& path) {
   if (isWrittenInPlace(path)) return true;
   std::error_code error;

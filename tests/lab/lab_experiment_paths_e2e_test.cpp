@@ -179,6 +179,40 @@ TEST_F(LabExperimentPaths, APlanIsMadeAgainAndItsLinesMakeTheSweepsTables) {
   }
 }
 
+// A plan into a stream (to pipe it into parallel) gets nothing beside it, even
+// when the shell led that stream into a regular file: its runs' tables go
+// where --parts says, which it needs.
+TEST_F(LabExperimentPaths, APlanIntoAStreamGetsNothingBesideIt) {
+  const fs::path work = directory("stream");
+  const std::vector<std::string> sweep =
+      words("sweep --answers answers.txt --seed 1 --vary vision=1,2 --repeat 2");
+  // What a plan's scripts and experiment would have been, were they written.
+  const auto besideTimes = [] {
+    std::vector<std::string> times;
+    for (const char* beside : {"/dev/stdout.toml", "/dev/stdout.sbatch", "/dev/null.toml"}) {
+      std::error_code error;
+      const auto time = fs::last_write_time(beside, error);
+      times.push_back(error ? "none" : std::to_string(time.time_since_epoch().count()));
+    }
+    return times;
+  };
+  const std::vector<std::string> before = besideTimes();
+  const Finished refused = runLab(joined(sweep, words("--plan /dev/null")), work);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.errors.find("--plan /dev/null: a plan written into a device or a pipe gets "
+                                "nothing beside it; name the directory of its runs' tables with "
+                                "--parts DIR"),
+            std::string::npos)
+      << refused.errors;
+  const Tree empty = treeOf(work);
+  const Finished planned = succeeds(joined(sweep, words("--plan /dev/stdout --parts parts")), work);
+  EXPECT_EQ(std::count(planned.out.begin(), planned.out.end(), '\n'), 4) << planned.out;
+  Tree expected = empty;
+  expected["parts"] = "<directory>";
+  EXPECT_EQ(treeOf(work), expected);
+  EXPECT_EQ(besideTimes(), before);
+}
+
 // Each output of each command refused when it is another output or an input:
 // exit 2, one line that names both, and nothing changed.
 TEST_F(LabExperimentPaths, OutputsThatAreOneFileOrAnInputAreRefusedBeforeAnything) {

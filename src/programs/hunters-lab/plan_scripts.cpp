@@ -119,7 +119,7 @@ std::string mergeScript(const std::filesystem::path& program, const std::filesys
 void writePlanScripts(std::string_view name, const std::string& plan, const std::string& parts,
                       uint32_t runs, const std::string& stopAt,
                       const std::vector<std::string>& otherTables) {
-  if (isWrittenInPlace(plan)) return;
+  if (hasNothingBeside(plan)) return;
   const std::filesystem::path planFile = std::filesystem::absolute(plan);
   const std::filesystem::path partsDirectory =
       std::filesystem::absolute(parts.empty() ? plan + ".parts" : parts);

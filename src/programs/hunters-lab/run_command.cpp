@@ -153,7 +153,7 @@ void checkPageSize(const RunOptions& options, const RunParameters& parameters) {
 // The experiment file written beside the census table: none for standard
 // output, a device or a pipe, or a run of a plan, whose experiment lies beside the plan.
 std::string besideExperimentOf(const RunOptions& options) {
-  if (options.csv.empty() || options.csv == "-" || isWrittenInPlace(options.csv) ||
+  if (options.csv.empty() || options.csv == "-" || hasNothingBeside(options.csv) ||
       options.partOfPlan) {
     return "";
   }

@@ -54,7 +54,7 @@ std::string partsOf(const SweepCommandOptions& options) {
 // when that is a file (nothing goes beside a device or a pipe).
 std::string besideExperimentOf(const SweepCommandOptions& options) {
   const std::string& made = options.plan.empty() ? options.csv : options.plan;
-  return made.empty() || isWrittenInPlace(made) ? "" : made + ".toml";
+  return made.empty() || hasNothingBeside(made) ? "" : made + ".toml";
 }
 
 // Every file the sweep writes but its experiment, each by the option that names it.
@@ -66,7 +66,7 @@ std::vector<NamedFile> outputsOf(const SweepCommandOptions& options) {
             {"--plot", options.plot}};
   }
   std::vector<NamedFile> outputs{{"--plan", options.plan}, {"--parts", partsOf(options)}};
-  if (!isWrittenInPlace(options.plan)) {
+  if (!hasNothingBeside(options.plan)) {
     outputs.push_back({"the Slurm script beside --plan", options.plan + ".sbatch"});
     outputs.push_back({"the merge script beside --plan", options.plan + ".merge"});
   }
@@ -168,7 +168,7 @@ void checkOutputs(const SweepCommandOptions& options, std::string_view program) 
     tables.push_back(*table);
   }
   if (!options.plan.empty()) checkOutputPlace(options.plan, "--plan", "plan");
-  if (!options.plan.empty() && options.parts.empty() && isWrittenInPlace(options.plan)) {
+  if (!options.plan.empty() && options.parts.empty() && hasNothingBeside(options.plan)) {
     throw UsageError("--plan " + options.plan +
                      ": a plan written into a device or a pipe gets nothing beside it; name the "
                      "directory of its runs' tables with --parts DIR");
