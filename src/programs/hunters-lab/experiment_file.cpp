@@ -1,7 +1,5 @@
 #include "programs/hunters-lab/experiment_file.h"
 
-#include <toml++/toml.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -9,6 +7,7 @@
 
 #include "os/files.h"
 #include "output/diagnostics.h"
+#include "programs/hunters-lab/toml_library.h"
 
 namespace hunters {
 
