@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "os/files.h"
 #include "support/lab_process.h"
 #include "support/test_files.h"
 
@@ -279,6 +280,38 @@ TEST_F(LabExperimentPaths, OutputsThatAreOneFileOrAnInputAreRefusedBeforeAnythin
     EXPECT_EQ(finished.status, 2);
     EXPECT_NE(finished.errors.find(c.expected), std::string::npos) << finished.errors;
     EXPECT_EQ(std::count(finished.errors.begin(), finished.errors.end(), '\n'), 1);
+    EXPECT_EQ(treeOf(work), before) << "a refused command changed something";
+  }
+}
+
+// An output that another command is writing is refused before anything runs,
+// whichever output of whichever command it is.
+TEST_F(LabExperimentPaths, AnOutputAnotherCommandHoldsIsRefusedForEveryOutput) {
+  const fs::path work = directory("locks");
+  writeFile(work / "part.csv", "a part\n");
+  const std::string run = "run --answers answers.txt --seed 1 ";
+  const std::string sweep = "sweep --answers answers.txt --seed 1 --vary vision=1,2 ";
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {run + "--csv held.csv", "held.csv"},
+      {run + "--rounds-csv held.csv", "held.csv"},
+      {run + "--runs-csv held.csv", "held.csv"},
+      {run + "--html held.html", "held.html"},
+      {sweep + "--csv held.csv", "held.csv"},
+      {sweep + "--csv t.csv --rounds-csv held.csv", "held.csv"},
+      {sweep + "--csv t.csv --runs-csv held.csv", "held.csv"},
+      {sweep + "--csv t.csv --plot held.svg", "held.svg"},
+      {sweep + "--plan held.txt", "held.txt"},
+      {"merge part.csv -o held.csv", "held.csv"},
+  };
+  for (const auto& [command, held] : cases) {
+    SCOPED_TRACE(command);
+    const TargetLock lock(work / held);
+    ASSERT_EQ(lock.state(), TargetLock::State::Held);
+    const Tree before = treeOf(work);
+    const Finished finished = runLab(words(command), work);
+    EXPECT_EQ(finished.status, 2);
+    EXPECT_EQ(finished.errors, "hunters-lab: another hunters-lab is writing " + held +
+                                   "; not writing it at the same time\n");
     EXPECT_EQ(treeOf(work), before) << "a refused command changed something";
   }
 }

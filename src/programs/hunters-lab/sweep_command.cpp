@@ -7,11 +7,11 @@
 #include <string_view>
 #include <thread>
 
-#include "lab/tables/census_file.h"
 #include "lab/charts/outcome_chart.h"
-#include "lab/tables/output_lock.h"
 #include "lab/charts/strategy_chart.h"
 #include "lab/sweeps/sweep_runner.h"
+#include "lab/tables/census_file.h"
+#include "lab/tables/output_lock.h"
 #include "os/files.h"
 #include "os/programs.h"
 #include "os/signals.h"
@@ -306,6 +306,9 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
   }
   const std::string beside = besideExperimentOf(options);
   if (options.resume) checkResumesTheSameExperiment(beside, settings, program);
+  // The chart is drawn after the runs, under its own lock: one that another
+  // command holds now is refused before them.
+  if (!options.plot.empty()) lockOutput(options.plot, program);
   checkBesideIsNotChanged(options, settings);
   if (!options.plan.empty()) {
     writePlan(plan, options, program);
