@@ -6,6 +6,37 @@
 
 namespace hunters {
 
+Hunter Hunter::copy() const {
+  // Every field, the table of met flags copied apart: a field added to Hunter
+  // must be added here too, which the size check below recalls.
+  static_assert(sizeof(Hunter) == (sizeof(void*) == 8 ? 96 : 84),
+                "a field was added to Hunter: copy it below");
+  Hunter twin;
+  twin.power = power;
+  twin.food = food;
+  twin.attackScore = attackScore;
+  twin.shareScore = shareScore;
+  twin.hoardScore = hoardScore;
+  twin.attackCost = attackCost;
+  twin.attackOffset = attackOffset;
+  twin.shareOffset = shareOffset;
+  twin.hoardOffset = hoardOffset;
+  twin.recentlyMet = recentlyMet;
+  twin.recentCount = recentCount;
+  twin.spilled = spilled;
+  twin.alive = alive;
+  twin.x = x;
+  twin.y = y;
+  twin.visionRange = visionRange;
+  twin.consumption = consumption;
+  twin.metCount = metCount;
+  if (met) {
+    twin.met = std::make_unique<uint8_t[]>(static_cast<size_t>(metCount));
+    std::copy_n(met.get(), metCount, twin.met.get());
+  }
+  return twin;
+}
+
 void Hunter::allocateMet(int32_t n) {
   met = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
   metCount = n;

@@ -24,6 +24,9 @@ class Hunter {
   Hunter() = default;
   Hunter(const Hunter&) = delete;
   Hunter& operator=(const Hunter&) = delete;
+  // A copy with a met table of its own, for a view that keeps earlier states
+  // of a run: within a run no hunter is ever copied.
+  Hunter copy() const;
   Hunter(Hunter&&) = default;
   Hunter& operator=(Hunter&&) = default;
 

@@ -9,6 +9,12 @@ namespace hunters {
 Run::Run(const RunParameters& p, uint32_t runSeed)
     : parameters(p), seed(runSeed), random(runSeed), world(createWorld(p, random)) {}
 
+Run::Run(const Run& other)
+    : parameters(other.parameters),
+      seed(other.seed),
+      random(other.random),
+      world(copyOf(other.world)) {}
+
 void runRound(Run& run, int32_t generation, int32_t round, RunObserver& observer) {
   observer.roundStarted(generation, round);
   clearMetPass(run.world);

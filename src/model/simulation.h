@@ -15,6 +15,9 @@ namespace hunters {
 struct Run {
   // Seeds the source and creates the world, which takes the first draws.
   Run(const RunParameters& parameters, uint32_t seed);
+  // The same state, world and random source included, sharing nothing.
+  Run(const Run& other);
+  Run& operator=(const Run&) = delete;
 
   RunParameters parameters;
   uint32_t seed;
@@ -34,6 +37,7 @@ using EndRule = std::function<bool(const GenerationStats& closing)>;
 
 // A run taken a round at a time, for a view that shows each map as it comes:
 // it tells `observer` the same events, in the same order, as runSimulation.
+// A copy goes on from the same state, telling the same observer.
 class RunStepper {
  public:
   // Creates the run and tells its start.

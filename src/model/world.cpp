@@ -25,6 +25,14 @@ int32_t drawEmptySquare(const Grid& grid, RandomSource& random) {
 
 }  // namespace
 
+World copyOf(const World& world) {
+  World copy;
+  copy.grid = world.grid;
+  copy.hunters.reserve(world.hunters.size());
+  for (const Hunter& hunter : world.hunters) copy.hunters.push_back(hunter.copy());
+  return copy;
+}
+
 World createWorld(const RunParameters& p, RandomSource& random) {
   World world;
   world.grid = Grid(p.shape());

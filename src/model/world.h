@@ -19,6 +19,10 @@ struct World {
   WorldShape shape() const { return grid.shape(); }
 };
 
+// A copy of `world` that shares nothing with it, for a view that keeps
+// earlier states of a run.
+World copyOf(const World& world);
+
 // Allocates an empty grid and gives every hunter its power, food, first
 // strategy and run-wide settings, drawing power then tie-break per hunter.
 World createWorld(const RunParameters& parameters, RandomSource& random);

@@ -24,8 +24,9 @@ std::string howItEnded(const RunSummary& summary) {
 
 std::string finalShares(const RunSummary& summary) {
   std::ostringstream text;
-  text << "Strategies at the end of generation " << summary.end.generationsRun << ", of "
-       << summary.hunterCount << " hunters:\n";
+  // Shares of every hunter, as the census counts them, not of the living alone.
+  text << "Strategies at the end of generation " << summary.end.generationsRun << ", of all "
+       << summary.hunterCount << " hunters, living and dead:\n";
   text << std::fixed << std::setprecision(1);
   for (const CensusClassFields& fields : CENSUS_CLASSES) {
     // The closing census counts each class as its living and its dead.

@@ -25,9 +25,10 @@ struct RunSummary {
   std::vector<OutputFiles::Outcome> files;
 };
 
-// How the run ended, the final shares of the strategies (counted as the report
-// counts them), the seed and the command that replay it, and the files written, one line each
-// (the shares take a line per strategy), every line ended by a newline.
+// How the run ended, the final shares of the strategies among all the hunters,
+// living and dead (counted as the report counts them), the seed and the
+// command that replay it, and the files written, one line each (the shares
+// take a line per strategy), every line ended by a newline.
 std::string summaryText(const RunSummary& summary);
 
 }  // namespace hunters

@@ -12,8 +12,9 @@
 namespace hunters {
 
 // How every output shows each kind of square: the map's letter, the page's and
-// the charts' colour (mid-tone, so that it reads on a light and on a dark
-// background) and the terminal's. The terminal's are readable on dark and on
+// the charts' colour (from Okabe and Ito's palette, told apart with any colour
+// vision, and mid-tone, so that it reads on a light and on a dark background)
+// and the terminal's. The terminal's are readable on dark and on
 // light backgrounds too: no yellow or cyan, and the hunters in bold, which
 // also lifts blue off a black background.
 struct SquareStyle {
@@ -31,10 +32,10 @@ struct StrategyColours {
   const char* terminalColour;
 };
 inline constexpr std::array<StrategyColours, STRATEGIES.size()> STRATEGY_COLOURS{{
-    {Strategy::Attack, "#d64541", "\x1b[1;31m"},
-    {Strategy::Share, "#1e88e5", "\x1b[1;34m"},
-    {Strategy::Hoard, "#b4329a", "\x1b[1;35m"},
-    {Strategy::Undecided, "#8c8c8c", "\x1b[1m"},
+    {Strategy::Attack, "#d55e00", "\x1b[1;31m"},
+    {Strategy::Share, "#0072b2", "\x1b[1;34m"},
+    {Strategy::Hoard, "#cc79a7", "\x1b[1;35m"},
+    {Strategy::Undecided, "#999999", "\x1b[1m"},
 }};
 
 // The hunters' styles, in the order of Strategy: the model's names and

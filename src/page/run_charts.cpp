@@ -69,11 +69,11 @@ std::vector<Series> joined(std::vector<Series> series, const std::vector<Series>
 const std::array<ChartDefinition, 3>& chartDefinitions() {
   static const std::array<ChartDefinition, 3> table{{
       {"shares",
-       "Shares of the strategies, in % of the hunters: at the start (solid) and at the end "
-       "(dashed) of each generation; undecided hunters count as hoarding.",
+       "Shares of the strategies, in % of the hunters: at the start (dashed) and at the end "
+       "(solid) of each generation; undecided hunters count as hoarding.",
        "% of hunters",
-       joined(perClass(START_SHARE, false, true), perClass(END_SHARE, true, false)),
-       {{0, OVERALL_COLOUR, "start", false, false}, {0, OVERALL_COLOUR, "end", true, false}}},
+       joined(perClass(START_SHARE, true, false), perClass(END_SHARE, false, true)),
+       {{0, OVERALL_COLOUR, "start", true, false}, {0, OVERALL_COLOUR, "end", false, false}}},
       {"survival", "Survival rate of each generation, in %: of each strategy and of all hunters.",
        "% survived",
        joined(perClass(CLASS_SURVIVAL, false, true),

@@ -254,6 +254,36 @@ class ReplayTest(PageTestCase):
         self.assertEqual(self.replay().get_attribute("data-playing"), "false")
         self.assert_no_errors()
 
+    def test_the_speed_changed_while_playing_goes_on_from_the_same_map(self):
+        page = self.runs["crowded-generations"][0]
+        data = self.open(page)
+        self.driver.find_element(By.CSS_SELECTOR, "#speed option[value='1']").click()
+        self.driver.find_element(By.ID, "play").click()
+        time.sleep(1.5)
+        slow = self.frame()
+        self.assertLessEqual(slow, 2)
+        # Faster while it plays: still playing, from where it was, not from the start.
+        self.driver.find_element(By.CSS_SELECTOR, "#speed option[value='10']").click()
+        self.assertEqual(self.replay().get_attribute("data-playing"), "true")
+        self.assertGreaterEqual(self.frame(), slow)
+        started = time.monotonic()
+        while self.frame() < slow + 4 and time.monotonic() < started + 20:
+            time.sleep(0.05)
+        self.assertGreaterEqual(self.frame(), slow + 4)
+        # At one map a second four maps take four seconds; at ten, under half of one.
+        self.assertLess(time.monotonic() - started, 2.5)
+        self.assertLess(self.frame(), len(data["frames"]) - 3)
+        # Slower again while it plays: it keeps playing at the new pace.
+        self.driver.find_element(By.CSS_SELECTOR, "#speed option[value='1']").click()
+        self.assertEqual(self.replay().get_attribute("data-playing"), "true")
+        now = self.frame()
+        time.sleep(1.5)
+        self.assertLessEqual(self.frame() - now, 2)
+        self.assertEqual(self.replay().get_attribute("data-playing"), "true")
+        self.driver.find_element(By.ID, "play").click()
+        self.assertIn(self.expected_label(data, self.frame()), self.label())
+        self.assert_no_errors()
+
     def test_slider_buttons_and_keys_move_to_the_expected_map(self):
         page = self.runs["crowded-generations"][0]
         data = self.open(page)
@@ -410,7 +440,7 @@ class ReplayTest(PageTestCase):
                         }
                         return out;""")
                     self.assertEqual(outside, [])
-                    # The legend shows the start's solid line and the end's dashed one.
+                    # The legend shows the start's dashed line and the end's solid one.
                     shares = self.driver.find_element(By.CSS_SELECTOR, ".chart svg")
                     titles = [t.get_attribute("textContent")
                               for t in shares.find_elements(By.CSS_SELECTOR, "text")]

@@ -195,7 +195,7 @@ TEST_F(Terminal, ARunIsRedrawnInPlaceWithItsStatusAndEndsWithASummary) {
   const std::vector<std::string> lines = splitLines(summary);
   ASSERT_EQ(lines.size(), 10u) << summary;
   EXPECT_EQ(lines[1], "All 4 generations ran.");
-  EXPECT_EQ(lines[2], "Strategies at the end of generation 4, of 6 hunters:");
+  EXPECT_EQ(lines[2], "Strategies at the end of generation 4, of all 6 hunters, living and dead:");
   EXPECT_EQ(lines[3].substr(lines[3].find('(')) + lines[4].substr(lines[4].find('(')) +
                 lines[5].substr(lines[5].find('(')),
             shares);
@@ -304,34 +304,101 @@ TEST_F(Terminal, AResizeBelowTheMapAndBackGivesTheMessageThenAWholeMap) {
   EXPECT_EQ(occurrences(shown, "The map needs"), 1u);
 }
 
-// A run typed by hand can be replayed from its summary: the replay line, run
-// as it stands by a shell elsewhere, writes the same files.
-TEST_F(Terminal, TheSummarysReplayLineWritesTheSameFiles) {
-  PseudoTerminal::Options options;
-  options.arguments = {"--seed", "31"};
-  options.environment = {{"TERM", "xterm"}, {"NO_COLOR", "1"}, {"LANG", "C.UTF-8"}};
+// Resized while it waits out a long delay between maps, the terminal is
+// redrawn at once, not when the next map comes: too small, it is told so;
+// grown back, it gets the same map again, whole.
+TEST_F(Terminal, AResizeDuringALongPauseIsFollowedAtOnce) {
+  // 5 x 4 world, 1 generation of 2 rounds, 8 seconds a map.
+  PseudoTerminal::Options options =
+      answeredFrom("5 4 6 3 5 10 0 0 -3 4 -5 3 10 1 2 8000\n", {"--seed", "9"});
+  options.columns = 80;
+  options.rows = 24;
   PseudoTerminal terminal = start(options);
+  ASSERT_TRUE(terminal.readUntil("The empty world", seconds(30))) << terminal.output();
+  const auto shownSince = [&terminal](size_t from, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + seconds(2);
+    while (terminal.output().find(text, from) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      terminal.readUntil("\x01 never shown", std::chrono::milliseconds(50));
+    }
+    return true;
+  };
+  struct Step {
+    const char* name;
+    uint16_t columns;
+    std::string shown;  // what the redraw must show within 2 s
+  };
+  const std::vector<Step> steps{
+      {"shrunk below the map", 15, "The map needs a\r\nterminal of 20"},
+      {"grown back", 80, CLEAR_SCREEN + CURSOR_HOME},
+  };
+  const auto paused = std::chrono::steady_clock::now();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const size_t before = terminal.output().size();
+    terminal.resize(step.columns, 24);
+    ASSERT_TRUE(shownSince(before, step.shown)) << terminal.output().substr(before);
+    if (step.columns == 80) {
+      // The map of the empty world again, not the next one.
+      const std::string redrawn = plain(terminal.output().substr(before));
+      EXPECT_NE(redrawn.find("The empty world"), std::string::npos) << redrawn;
+      EXPECT_EQ(redrawn.find("round 1 of 2"), std::string::npos) << redrawn;
+    }
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - paused, seconds(6)) << "the pause was waited out";
+  terminal.signal(SIGINT);
+  EXPECT_TRUE(terminal.finish(seconds(30)).has_value());
+}
+
+// A run typed by hand can be replayed from its summary: the replay line, run
+// as it stands by a shell elsewhere, writes the same files, also when the
+// program's path needs quoting (a blank and both quotes) and it was started
+// from a directory that does.
+TEST_F(Terminal, TheSummarysReplayLineWritesTheSameFiles) {
+  const fs::path odd = root_.path() / "a b'c \"d\" $HOME";
+  fs::create_directory(odd);
+  fs::copy_file(HUNTERS_EXECUTABLE, odd / "hunters");
+  fs::permissions(odd / "hunters", fs::perms::owner_all);
+  struct Case {
+    const char* name;
+    fs::path program;
+    fs::path directory;  // where it runs
+    std::string named;   // as the replay line names it
+  };
+  const std::vector<Case> cases{
+      {"the build's own", HUNTERS_EXECUTABLE, work(), HUNTERS_EXECUTABLE},
+      {"a path that needs quoting, run from its directory", odd / "hunters", odd,
+       "'" + root_.path().string() + "/a b'\\''c \"d\" $HOME/hunters'"},
+  };
   // A person's typing, with a refused answer: hunters must be 1 to 20 here.
   const std::vector<std::string> typed{"5",  "4", "99", "6", "3",  "5", "10", "0", "0",
                                        "-3", "4", "-5", "3", "10", "2", "3",  "0"};
-  ASSERT_TRUE(terminal.readUntil("Enter x dimension", std::chrono::seconds(30)));
-  for (const std::string& answer : typed) terminal.type(answer + "\r");
-  EXPECT_TRUE(endedWith(terminal.finish(std::chrono::seconds(60)), 0));
-  EXPECT_NE(terminal.output().find("Invalid number. (1 to 20 with this world)\r\n"),
-            std::string::npos)
-      << terminal.output();
-  const std::string summary = plain(terminal.output().substr(terminal.output().rfind("Replay: ")));
-  const std::string replay = summary.substr(8, summary.find('\n') - 8);
-  EXPECT_EQ(replay, "echo 5 4 6 3 5 10 0 0 -3 4 -5 3 10 2 3 0 | " +
-                        std::string(HUNTERS_EXECUTABLE) + " --seed 31");
-  const fs::path elsewhere = root_.path() / "elsewhere";
-  fs::create_directory(elsewhere);
-  ChildProcess shell("/bin/sh", elsewhere, "/dev/null", root_.path() / "replay.out",
-                     root_.path() / "replay.err", {"-c", replay});
-  EXPECT_TRUE(endedWith(shell.wait(), 0)) << readFile(root_.path() / "replay.err");
-  for (const char* name : {"gen_output.dat", "log_output.dat"}) {
-    EXPECT_FALSE(readFile(work() / name).empty());
-    EXPECT_TRUE(readFile(elsewhere / name) == readFile(work() / name)) << name << " differs";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PseudoTerminal::Options options;
+    options.arguments = {"--seed", "31"};
+    options.environment = {{"TERM", "xterm"}, {"NO_COLOR", "1"}, {"LANG", "C.UTF-8"}};
+    PseudoTerminal terminal(c.program, c.directory, options);
+    ASSERT_TRUE(terminal.readUntil("Enter x dimension", std::chrono::seconds(30)));
+    for (const std::string& answer : typed) terminal.type(answer + "\r");
+    EXPECT_TRUE(endedWith(terminal.finish(std::chrono::seconds(60)), 0));
+    EXPECT_NE(terminal.output().find("Invalid number. (1 to 20 with this world)\r\n"),
+              std::string::npos)
+        << terminal.output();
+    const std::string summary =
+        plain(terminal.output().substr(terminal.output().rfind("Replay: ")));
+    const std::string replay = summary.substr(8, summary.find('\n') - 8);
+    EXPECT_EQ(replay, "echo 5 4 6 3 5 10 0 0 -3 4 -5 3 10 2 3 0 | " + c.named + " --seed 31");
+    const fs::path elsewhere = root_.path() / "elsewhere";
+    fs::remove_all(elsewhere);
+    fs::create_directory(elsewhere);
+    ChildProcess shell("/bin/sh", elsewhere, "/dev/null", root_.path() / "replay.out",
+                       root_.path() / "replay.err", {"-c", replay});
+    EXPECT_TRUE(endedWith(shell.wait(), 0)) << readFile(root_.path() / "replay.err");
+    for (const char* name : {"gen_output.dat", "log_output.dat"}) {
+      EXPECT_FALSE(readFile(c.directory / name).empty());
+      EXPECT_TRUE(readFile(elsewhere / name) == readFile(c.directory / name)) << name << " differs";
+    }
   }
 }
 

@@ -183,7 +183,7 @@ TEST_P(LabRounds, EveryRoundAsTheLogAndTheMapsTellIt) {
   const std::vector<std::vector<std::string>> ended = rowsOf(runs);
   ASSERT_EQ(ended.size(), 1u);
   const std::vector<std::string>& run = ended[0];
-  ASSERT_EQ(run.size(), static_cast<size_t>(RUN_COLUMNS + 8));
+  ASSERT_EQ(run.size(), static_cast<size_t>(RUN_COLUMNS + 9));
   EXPECT_EQ(run[RUN_COLUMNS], std::to_string(report.size()));
   const GenerationReport& last = report.back();
   const int64_t survivors = last.closing[0].alive + last.closing[1].alive + last.closing[2].alive;

@@ -4,6 +4,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,8 +161,9 @@ TEST_F(LabSweep, TheOutcomeChartIsDrawnAgainstAVariedParameter) {
   sweepTable({"--plot", "outcome.svg", "--plot-x", "food_cells"}, "t.csv");
   const std::string svg = readFile(work_ / "outcome.svg");
   EXPECT_NE(svg.find("<svg"), std::string::npos);
+  // One column of panels for each value of the other parameter, each with its runs.
   for (const char* text :
-       {"against food_cells", "died out (% of runs)", "hunters=4: 6 runs", "hunters=12: 6 runs"}) {
+       {"against food_cells", "died out", "a run, died out", "hunters=4", "hunters=12", "6 runs"}) {
     EXPECT_NE(svg.find(text), std::string::npos) << text;
   }
   const Finished plotted = runLab({"plot", "t.csv", "-o", "again.svg", "--x", "food_cells"}, work_);
@@ -178,6 +181,18 @@ TEST_F(LabSweep, TheOutcomeChartIsDrawnAgainstAVariedParameter) {
        "hunters-lab: --plot-x needs --plot FILE for its chart\n"},
       {with(SMALL_SWEEP, {"--csv", "u.csv", "--plot", "u.svg", "--plot-x", "vision"}),
        "hunters-lab: --plot-x vision: the sweep does not vary it\n"},
+      {with(SMALL_SWEEP, {"--csv", "u.csv", "--plot", "u.svg", "--vary", "vision=1:5", "--vary",
+                          "max_power=1,2"}),
+       "hunters-lab: the chart would have 60 panels (2 hunters x 3 food_cells x 5 vision x 2 "
+       "max_power), more than 25 can be read: choose --facet-rows and --facet-cols, or fix a "
+       "parameter\n"},
+      {with(SMALL_SWEEP, {"--csv", "u.csv", "--facet-rows", "hunters"}),
+       "hunters-lab: --facet-rows and --facet-cols need --plot FILE for their chart\n"},
+      {with(SMALL_SWEEP, {"--csv", "u.csv", "--plot", "u.svg", "--facet-cols", "vision"}),
+       "hunters-lab: --facet-cols vision: not a parameter that varies here (hunters, food_cells "
+       "do)\n"},
+      {{"plot", "t.csv", "-o", "x.svg", "--x", "food_cells", "--facet-rows", "food_cells"},
+       "hunters-lab: --facet-rows food_cells: it is the chart's x axis already\n"},
   };
   for (const Case& c : refusals) {
     const Finished refused = runLab(c.arguments, work_);
@@ -264,48 +279,125 @@ TEST_F(LabSweep, TheRoundsAndRunsTablesKeepTheCensusTablesPromises) {
   }
 }
 
-// With --stop-at fixation a run ends with the first generation in which one
-// strategy holds every living hunter; the tables say so, and a resume and a
-// merge take such runs for whole.
-TEST_F(LabSweep, RunsStopAtFixationAndTheTablesSaySo) {
-  const std::vector<std::string> fixation =
-      with(SMALL_SWEEP, {"--set", "generations=30", "--stop-at", "fixation", "--jobs", "2"});
-  ASSERT_EQ(runLab(with(fixation, {"--csv", "f.csv", "--runs-csv", "f.runs.csv"}), work_).status,
-            0);
-  std::istringstream in(readFile(work_ / "f.csv"));
-  const TableScan census = scanTable(in);
-  ASSERT_EQ(census.runs.size(), 12u);
-  const std::vector<std::string> runs = splitLines(readFile(work_ / "f.runs.csv"));
-  ASSERT_EQ(runs.size(), 13u);
-  int fixed = 0;
-  for (uint32_t run = 0; run < 12; ++run) {
-    std::vector<std::string> fields;
-    std::stringstream row(runs[run + 1]);
-    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
-    fields.resize(26);
-    const int generationsRun = std::stoi(fields[18]);
-    // The census table holds a row for each generation run, no more.
-    const std::string block =
-        readFile(work_ / "f.csv").substr(census.runs[run].offset, census.runs[run].length);
-    EXPECT_EQ(std::count(block.begin(), block.end(), '\n'), generationsRun) << run;
-    if (generationsRun < 30 && fields[19] == "0") {
-      EXPECT_EQ(fields[21], fields[18]) << "a run that stopped early stopped at its fixation";
-      ++fixed;
-    }
+// The census class holding every living hunter of a census row, or -1.
+int holderOf(const CensusRow& row) {
+  const CensusCounts alive = row.endAlive();
+  for (size_t c = 0; c < alive.size(); ++c) {
+    if (alive[c] > 0 && alive[c] == row.survivors()) return static_cast<int>(c);
   }
-  EXPECT_GT(fixed, 0) << "no run of the sweep fixed: the test shows nothing";
-  // A resume takes the runs stopped at fixation for whole, and changes nothing.
-  const std::string first = readFile(work_ / "f.csv");
-  ASSERT_EQ(
-      runLab(with(fixation, {"--csv", "f.csv", "--runs-csv", "f.runs.csv", "--resume"}), work_)
-          .status,
-      0);
-  EXPECT_EQ(readFile(work_ / "f.csv"), first);
-  // A merge of the table as one part, told how its runs ended.
-  EXPECT_EQ(runLab({"merge", "f.csv", "-o", "m.csv", "--stop-at", "fixation"}, work_).status, 0);
-  EXPECT_EQ(readFile(work_ / "m.csv"), first);
-  EXPECT_EQ(runLab({"merge", "f.csv", "-o", "n.csv"}, work_).status, 2)
-      << "without it, a run stopped at fixation is unfinished";
+  return -1;
+}
+
+// With --stop-at fixation:K a run ends with the K-th generation in a row in
+// which one and the same strategy holds every living hunter (fixation alone:
+// K = 1); the tables say so, and a resume and a merge take such runs for whole.
+TEST_F(LabSweep, RunsStopAfterKGenerationsInARowAtFixationAndTheTablesSaySo) {
+  struct Case {
+    const char* stopAt;
+    int span;
+    std::string name;  // of its tables
+  };
+  const std::vector<Case> cases{
+      {"fixation", 1, "fixation"}, {"fixation:1", 1, "one"}, {"fixation:3", 3, "three"}};
+  std::string firstTable;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stopAt);
+    const std::string& name = c.name;
+    const std::vector<std::string> sweep =
+        with(SMALL_SWEEP, {"--set", "generations=30", "--stop-at", c.stopAt, "--jobs", "2"});
+    const std::vector<std::string> tables{"--csv",        name + ".csv",
+                                          "--rounds-csv", name + ".rounds.csv",
+                                          "--runs-csv",   name + ".runs.csv"};
+    ASSERT_EQ(runLab(with(sweep, tables), work_).status, 0);
+    const std::string census = readFile(work_ / (name + ".csv"));
+    if (c.span == 1 && firstTable.empty()) firstTable = census;
+    if (c.span == 1) {
+      EXPECT_EQ(census, firstTable) << "fixation:1 is fixation";
+    }
+
+    // Each run's generations, from its census rows.
+    std::map<int64_t, std::vector<CensusRow>> runs;
+    for (const std::string& line : splitLines(census)) {
+      if (const std::optional<CensusRow> row = parseCensusRow(line)) {
+        runs[(*row)[COLUMN_RUN]].push_back(*row);
+      }
+    }
+    ASSERT_EQ(runs.size(), 12u);
+    const std::vector<std::string> runRows = splitLines(readFile(work_ / (name + ".runs.csv")));
+    ASSERT_EQ(runRows.size(), 13u);
+    int stopped = 0;
+    int unfixed = 0;
+    size_t roundRows = 0;
+    for (const auto& [run, rows] : runs) {
+      // The run ends at the first generation that closes a streak of K, and not before.
+      int streak = 0;
+      int previous = -1;
+      size_t end = rows.size();
+      for (size_t g = 0; g < rows.size() && end == rows.size(); ++g) {
+        const int holder = holderOf(rows[g]);
+        streak = holder >= 0 && holder == previous ? streak + 1 : (holder >= 0 ? 1 : 0);
+        if (holder < 0 && previous >= 0) ++unfixed;
+        previous = holder;
+        if (streak >= c.span || rows[g].survivors() == 0) end = g + 1;
+      }
+      EXPECT_EQ(end, rows.size()) << "run " << run;
+      if (streak >= c.span) ++stopped;
+      // The runs table and the rounds table end where the census table does.
+      std::vector<std::string> fields;
+      std::stringstream row(runRows[static_cast<size_t>(run) + 1]);
+      for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+      ASSERT_GT(fields.size(), static_cast<size_t>(RUN_COLUMN_COUNT));
+      EXPECT_EQ(fields[RUN_COLUMN_COUNT], std::to_string(rows.size())) << "run " << run;
+      if (streak >= c.span && c.span == 1) {
+        EXPECT_EQ(fields[RUN_COLUMN_COUNT + 3], fields[RUN_COLUMN_COUNT])
+            << "run " << run << " stopped at its first fixation";
+      }
+      roundRows += rows.size() * static_cast<size_t>(rows[0][parameterColumn("rounds")]);
+    }
+    EXPECT_GT(stopped, 0) << "no run stopped at fixation: the case shows nothing";
+    if (c.span > 1) {
+      EXPECT_GT(unfixed, 0) << "no run left a fixation: the case shows nothing";
+    }
+    const std::string rounds = readFile(work_ / (name + ".rounds.csv"));
+    EXPECT_EQ(splitLines(rounds).size(), roundRows + 1);
+
+    // A resume of tables cut within a run takes the runs stopped at fixation
+    // for whole, and makes the same tables again.
+    writeFile(work_ / (name + ".csv"), census.substr(0, census.size() * 2 / 3));
+    writeFile(work_ / (name + ".rounds.csv"), rounds.substr(0, rounds.size() / 2));
+    ASSERT_EQ(runLab(with(with(sweep, tables), {"--resume"}), work_).status, 0);
+    EXPECT_EQ(readFile(work_ / (name + ".csv")), census);
+    EXPECT_EQ(readFile(work_ / (name + ".rounds.csv")), rounds);
+    // A merge of each table as one part, told how its runs ended.
+    for (const char* kind : {".csv", ".rounds.csv", ".runs.csv"}) {
+      const std::string part = name + kind;
+      EXPECT_EQ(runLab({"merge", part, "-o", "m" + part, "--stop-at", c.stopAt}, work_).status, 0)
+          << part;
+      EXPECT_EQ(readFile(work_ / ("m" + part)), readFile(work_ / part)) << part;
+    }
+    EXPECT_EQ(runLab({"merge", name + ".csv", "-o", "n.csv"}, work_).status, 2)
+        << "without it, a run stopped at fixation is unfinished";
+  }
+  // Another span takes those runs for unfinished.
+  EXPECT_EQ(
+      runLab({"merge", "fixation.csv", "-o", "k.csv", "--stop-at", "fixation:3"}, work_).status, 2);
+}
+
+// --stop-at takes fixation or fixation:K with K a whole number from 1, and
+// refuses anything else before any run, in one line naming the option.
+TEST_F(LabSweep, AStopRuleThatIsNoneIsRefusedBeforeAnyRun) {
+  for (const char* stopAt :
+       {"fixation:0", "fixation:", "fixation:-2", "fixation:02", "fixation:2147483648",
+        "fixation:1.5", "fixation:2x", "fixed", "Fixation", "fixation 2"}) {
+    const Finished refused = runLab(
+        with(SMALL_SWEEP, {"--csv", "t.csv", "--runs-csv", "t.runs.csv", "--stop-at", stopAt}),
+        work_);
+    EXPECT_EQ(refused.status, 2) << stopAt;
+    EXPECT_EQ(refused.errors, std::string("hunters-lab: --stop-at: '") + stopAt +
+                                  "' is not fixation or fixation:K with K from 1 to 2147483647 "
+                                  "(see hunters-lab --help)\n");
+    EXPECT_EQ(filesIn(work_), std::vector<std::string>{}) << stopAt;
+  }
 }
 
 TEST_F(LabSweep, APlanRunByGnuParallelAndMergedGivesTheSameTable) {
@@ -379,12 +471,19 @@ TEST_F(LabSweep, TheChartIsDrawnByGnuplotOrTheTableIsKeptWithAMessage) {
   sweepTable({"--plot", "chart.svg"}, "table.csv");
   const std::string svg = readFile(work_ / "chart.svg");
   EXPECT_NE(svg.find("<svg"), std::string::npos);
-  for (const char* title : {"hunters=4 food_cells=0", "hunters=12 food_cells=20", "sharing"}) {
+  // A row of panels for each number of hunters, a column for each food_cells.
+  for (const char* title :
+       {"hunters=4", "hunters=12", "food_cells=0", "food_cells=20", "sharing"}) {
     EXPECT_NE(svg.find(title), std::string::npos) << title;
   }
   const Finished png = runLab({"plot", "table.csv", "-o", "chart.png"}, work_);
   EXPECT_EQ(png.status, 0) << png.errors;
   EXPECT_EQ(readFile(work_ / "chart.png").substr(1, 3), "PNG");
+  const Finished pdf = runLab({"plot", "table.csv", "-o", "chart.pdf", "--facet-rows", "food_cells",
+                               "--facet-cols", "hunters"},
+                              work_);
+  EXPECT_EQ(pdf.status, 0) << pdf.errors;
+  EXPECT_EQ(readFile(work_ / "chart.pdf").substr(0, 5), "%PDF-");
 
   // Without gnuplot on the path: the table, a message naming the package, status 1.
   const Finished without =

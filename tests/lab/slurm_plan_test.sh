@@ -132,7 +132,9 @@ munged --foreground --socket="$here/munge/munge.socket" \
 daemons+=("$!")
 wait_for 10 test -S "$here/munge/munge.socket" || fail "munged did not start"
 
-# Slurm: one controller and one node, this host, with as many CPUs as it has.
+# Slurm: one controller and one node, this host, with 32 CPUs whatever it has
+# (config_overrides), so that the many tiny tasks of a large plan run side by
+# side; MaxArraySize is Slurm's default, written out.
 node=$(hostname -s)
 controller_port=$(free_port)
 node_port=$(free_port "$controller_port")
@@ -163,7 +165,9 @@ MailProg=/bin/true
 SelectType=select/cons_tres
 SelectTypeParameters=CR_CPU
 ReturnToService=2
-NodeName=$node NodeAddr=127.0.0.1 CPUs=$(nproc) State=UNKNOWN
+MaxArraySize=1001
+SlurmdParameters=config_overrides
+NodeName=$node NodeAddr=127.0.0.1 CPUs=32 State=UNKNOWN
 PartitionName=lab Nodes=ALL Default=YES MaxTime=INFINITE State=UP
 EOF
 : >"$here/slurm/plugstack.conf"
@@ -180,45 +184,75 @@ node_idle() {
 }
 wait_for 20 node_idle || fail "the node did not come up idle: $(sinfo -N 2>&1)"
 
-# The plan, in a directory whose name the scripts must quote, submitted from
-# another directory, which must stay empty.
+# Each case: a plan written in a directory whose name the scripts must quote,
+# with its parts in a directory whose name Slurm must read as it stands,
+# submitted from another directory, which must stay empty. Every task must
+# leave its output and every run its part in the parts directory, and the
+# merged table must be byte for byte the same sweep's run in one process.
 work="$here/work dir 'of' the \"plan\" #1"
 mkdir -p "$work" "$here/submitter"
-sweep=(sweep --answers "$examples/small-world.txt" --vary vision=1,2 --repeat 3 --seed 5)
-(cd "$work" && "$lab" "${sweep[@]}" --plan plan.txt) || fail "the plan was not written"
-(cd "$work" && "$lab" "${sweep[@]}" --csv in-process.csv) || fail "the sweep did not run"
-runs=$(wc -l <"$work/plan.txt")
-((runs == 6)) || fail "the plan has $runs lines, not 6"
+small=(--answers "$examples/small-world.txt" --vary vision=1,2 --repeat 3 --seed 5)
+# Tiny runs, more than Slurm's default MaxArraySize (1001): tasks of 2 runs.
+large=(--answers "$examples/small-world.txt" --set generations=1 --set rounds=2
+  --vary vision=1:3 --repeat 500 --seed 7)
+cases=(
+  # name | parts directory (empty: the plan's own) | runs | tasks | sweep
+  "six runs||6|6|small"
+  "parts with a blank, %, a backslash and #|p a%A%%r\\t #2|6|6|small"
+  "1,500 runs, parts with a blank, % and #|p a%A%%r #3|1500|750|large"
+)
 
-cd "$here/submitter"
-started=$SECONDS
-timeout 40 sbatch --wait "$work/plan.txt.sbatch" >"$here/sbatch.out" 2>&1 ||
-  fail "the job array failed: $(cat "$here/sbatch.out")"
-echo "the job array ran in $((SECONDS - started)) s: $(head -n 1 "$here/sbatch.out")"
-[[ -z $(ls -A) ]] || fail "the job left files where it was submitted: $(ls -A)"
+plan_case() {
+  local dir="$work/$1" name=$2 parts=$3 runs=$4 tasks=$5 sweep=$6 outputs
+  local -n arguments=$sweep
+  local started=$SECONDS
+  mkdir -p "$dir"
+  local plan=(sweep "${arguments[@]}" --plan plan.txt)
+  [[ -n $parts ]] && plan+=(--parts "$parts")
+  (cd "$dir" && "$lab" "${plan[@]}") || fail "$name: the plan was not written"
+  (cd "$dir" && "$lab" sweep "${arguments[@]}" --csv in-process.csv) ||
+    fail "$name: the sweep did not run"
+  [[ $(wc -l <"$dir/plan.txt") == "$runs" ]] || fail "$name: the plan has not $runs lines"
+  grep -qx "#SBATCH --array=0-$((tasks - 1))" "$dir/plan.txt.sbatch" ||
+    fail "$name: not an array of $tasks tasks: $(grep array "$dir/plan.txt.sbatch")"
+  [[ -z $parts ]] && parts=plan.txt.parts
+  parts=$dir/$parts
+  (cd "$here/submitter" && timeout 200 sbatch --wait "$dir/plan.txt.sbatch") >"$here/sbatch.out" 2>&1 ||
+    fail "$name: the job array failed: $(cat "$here/sbatch.out")"
+  [[ -z $(ls -A "$here/submitter") ]] ||
+    fail "$name: the job left files where it was submitted: $(ls -A "$here/submitter")"
+  # One output of each task, 0 to the last (the path is no pattern here: it
+  # may hold a backslash).
+  outputs=$(ls -A "$parts" | sed -n 's/^slurm-[0-9]*_\([0-9]*\)\.out$/\1/p' | sort -n)
+  [[ $outputs == "$(seq 0 $((tasks - 1)))" ]] ||
+    fail "$name: not one output of each of the $tasks tasks in $parts: $(ls -A "$parts" | head)"
+  [[ $(find "$parts" -name 'run-*.csv' | wc -l) == "$runs" ]] || fail "$name: not $runs parts"
+  sh "$dir/plan.txt.merge" || fail "$name: the merge failed"
+  cmp "$dir/in-process.csv" "$dir/plan.txt.csv" ||
+    fail "$name: the merged table differs from the sweep run in one process"
+  echo "$name: the job array ran and merged in $((SECONDS - started)) s"
+}
 
-parts="$work/plan.txt.parts"
-for ((task = 0; task < runs; task++)); do
-  compgen -G "$parts/slurm-*_$task.out" >/dev/null || fail "no output of array task $task in $parts"
-  [[ -f "$parts/run-$task.csv" ]] || fail "array task $task wrote no part"
+for number in "${!cases[@]}"; do
+  IFS='|' read -r name parts runs tasks sweep <<<"${cases[number]}"
+  plan_case "$number" "$name" "$parts" "$runs" "$tasks" "$sweep"
 done
 
-sh "$work/plan.txt.merge" || fail "the merge failed"
-cmp "$work/in-process.csv" "$work/plan.txt.csv" ||
-  fail "the merged table differs from the sweep run in one process"
-sh "$work/plan.txt.merge" "$work/again.csv" && cmp -s "$work/plan.txt.csv" "$work/again.csv" ||
+dir="$work/0"
+parts="$dir/plan.txt.parts"
+sh "$dir/plan.txt.merge" "$dir/again.csv" && cmp -s "$dir/plan.txt.csv" "$dir/again.csv" ||
   fail "the merge into a table named on its command line failed"
 
 # The last run lost: only --runs tells. Its task alone, run again, mends it.
 rm "$parts/run-5.csv"
-if sh "$work/plan.txt.merge" "$work/short.csv" 2>"$here/merge.err"; then
+if sh "$dir/plan.txt.merge" "$dir/short.csv" 2>"$here/merge.err"; then
   fail "the merge passed without the last run"
 fi
 grep -q "run 5 missing" "$here/merge.err" || fail "the missing run was not named: $(cat "$here/merge.err")"
-[[ ! -e "$work/short.csv" ]] || fail "a table was written without the last run"
-timeout 25 sbatch --wait --array=5 "$work/plan.txt.sbatch" >"$here/sbatch.out" 2>&1 ||
+[[ ! -e "$dir/short.csv" ]] || fail "a table was written without the last run"
+(cd "$here/submitter" && timeout 25 sbatch --wait --array=5 "$dir/plan.txt.sbatch") >"$here/sbatch.out" 2>&1 ||
   fail "the task of run 5 failed: $(cat "$here/sbatch.out")"
-sh "$work/plan.txt.merge" "$work/mended.csv" && cmp "$work/in-process.csv" "$work/mended.csv" ||
+sh "$dir/plan.txt.merge" "$dir/mended.csv" && cmp "$dir/in-process.csv" "$dir/mended.csv" ||
   fail "the table with run 5 run again differs from the sweep run in one process"
 
 echo "a plan run by Slurm as a job array and merged gives the table of the sweep run in one process"

@@ -26,7 +26,7 @@ OutputFiles::Outcome written(const char* name) {
 }
 
 const std::string SHARES =
-    "Strategies at the end of generation 4, of 30 hunters:\n"
+    "Strategies at the end of generation 4, of all 30 hunters, living and dead:\n"
     "  attacking   40.0%  (12, 5 alive)\n"
     "  sharing     33.3%  (10, 4 alive)\n"
     "  hoarding    26.7%  (8, 0 alive)\n";
@@ -60,7 +60,7 @@ TEST(RunSummary, AnExtinctionSaysWhenAndThatTheRunEndedThere) {
   EXPECT_EQ(text.substr(0, text.find("Strategies")),
             "Extinction: every hunter was dead by round 7 of generation 2.\n"
             "The run ended there, after 2 of 4 generations.\n");
-  EXPECT_NE(text.find("Strategies at the end of generation 2, of 30 hunters:\n"
+  EXPECT_NE(text.find("Strategies at the end of generation 2, of all 30 hunters, living and dead:\n"
                       "  attacking   40.0%  (12, 0 alive)\n"),
             std::string::npos)
       << text;

@@ -116,4 +116,26 @@ TEST(RunCharts, SaysWhyWhenGnuplotCannotDrawThem) {
   }
 }
 
+// The shares at a generation's start are dashed and at its end solid, as in
+// the explorer; the strategies' entries in the key stand for the end's lines.
+TEST_F(RunChartsDrawn, DrawsTheStartDashedAndTheEndSolid) {
+  const RunCharts charts = drawRunCharts(recordGoldenRun("crowded-generations"));
+  ASSERT_FALSE(charts.charts.empty()) << charts.problem;
+  const std::string& svg = charts.charts[0].svg;
+  // The drawing of the series titled `title`: its group, up to the next series.
+  const auto series = [&](const std::string& title) {
+    const size_t start = svg.find("<title>" + title + "</title>");
+    EXPECT_NE(start, std::string::npos) << title;
+    return svg.substr(start, svg.find("_plot_", start) - start);
+  };
+  struct Case {
+    const char* title;
+    bool dashed;
+  };
+  for (const Case& c : {Case{"start", true}, Case{"end", false}, Case{"attacking", false},
+                        Case{"sharing", false}, Case{"hoarding", false}}) {
+    EXPECT_EQ(series(c.title).find("stroke-dasharray") != std::string::npos, c.dashed) << c.title;
+  }
+}
+
 }  // namespace hunters

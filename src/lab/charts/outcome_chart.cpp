@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <map>
-#include <optional>
-#include <span>
 
-#include "lab/tables/census_file.h"
 #include "lab/charts/chart_file.h"
 #include "lab/sweeps/parameter_assignments.h"
 #include "output/strategy_styles.h"
@@ -16,6 +12,16 @@
 namespace hunters {
 
 namespace {
+
+// The normal quantile of a two-sided 95 % interval.
+constexpr double Z = 1.959963984540054;
+
+// Where the marks of a value go, as fractions of the gap between two values:
+// each class's interval a little beside the others', its runs' points in a
+// strip of their own.
+constexpr double INTERVAL_DODGE = 0.05, POINT_SLOT = 0.22, JITTER_WIDTH = 0.1;
+// The died-out crosses, below the 0 % line and inside the frame.
+constexpr double DIED_OUT_MARK = -3.5;
 
 // Calls `visit` with the last row of each run of `table`: how the run ended.
 void forEachRunEnd(const std::filesystem::path& table,
@@ -28,154 +34,226 @@ void forEachRunEnd(const std::filesystem::path& table,
   if (last) visit(*last);
 }
 
-// The shares of the runs of one value, gathered before they are summed up.
-struct OutcomeTally {
-  int64_t runs = 0;
-  int64_t diedOut = 0;
-  std::array<std::vector<double>, CENSUS_CLASS_COUNT> shares;
-};
-
-Estimate estimateOf(const std::vector<double>& values) {
-  if (values.empty()) return {NAN, NAN, NAN};
-  const auto n = static_cast<double>(values.size());
-  double sum = 0;
-  for (double v : values) sum += v;
-  const double mean = sum / n;
-  double squares = 0;
-  for (double v : values) squares += (v - mean) * (v - mean);
-  const double spread = values.size() < 2 ? 0.0 : std::sqrt(squares / (n - 1)) / std::sqrt(n);
-  const double half = intervalFactor(static_cast<int64_t>(values.size())) * spread;
-  return {mean, std::max(0.0, mean - half), std::min(100.0, mean + half)};
+std::string runsCaption(int64_t runs, int64_t diedOut) {
+  if (runs == 0) return "no runs";
+  return std::to_string(runs) + (runs == 1 ? " run" : " runs") +
+         (diedOut == 0 ? "" : ", " + std::to_string(diedOut) + " died out");
 }
 
-std::string number(double value) {
-  if (std::isnan(value)) return "NaN";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4f", value);
-  return text;
+// The smallest gap between two values; 1 for a lone value.
+double valueGap(const OutcomeChart& chart) {
+  double gap = 0;
+  for (const OutcomePanel& panel : chart.panels) {
+    for (size_t i = 1; i < panel.points.size(); ++i) {
+      const auto step = static_cast<double>(panel.points[i].x - panel.points[i - 1].x);
+      if (gap == 0 || step < gap) gap = step;
+    }
+  }
+  return gap == 0 ? 1.0 : gap;
+}
+
+// How far from its value class `c`'s marks go: the middle class on it.
+double classOffset(size_t c, double slot, double gap) {
+  return (static_cast<double>(c) - static_cast<double>(CENSUS_CLASS_COUNT - 1) / 2) * slot * gap;
+}
+
+// The panel's numbers: a line for each value (x, then for each class where
+// its mark goes across and the percent of runs it ends the majority in with
+// its interval, then the percent of runs that died out with its interval,
+// then the runs) and a line for each run's points.
+std::string panelData(const std::string& block, const OutcomePanel& panel, double gap) {
+  std::string data = block + " << EOD\n";
+  for (const OutcomePoint& point : panel.points) {
+    data += std::to_string(point.x);
+    for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
+      const Proportion& share = point.majority[c];
+      data += ' ' + dataNumber(static_cast<double>(point.x) + classOffset(c, INTERVAL_DODGE, gap)) +
+              ' ' + dataNumber(share.percent) + ' ' + dataNumber(share.low) + ' ' +
+              dataNumber(share.high);
+    }
+    data += ' ' + dataNumber(point.diedOut.percent) + ' ' + dataNumber(point.diedOut.low) + ' ' +
+            dataNumber(point.diedOut.high) + ' ' + std::to_string(point.diedOut.of) + '\n';
+  }
+  // Each run: then for each class where its point goes across and its share,
+  // NaN when it died out; last, where its cross goes, NaN when it lived.
+  data += "EOD\n" + block + "_runs << EOD\n";
+  for (const OutcomePoint& point : panel.points) {
+    for (const EndOfRun& end : point.ends) {
+      const double across = static_cast<double>(point.x) + gap * JITTER_WIDTH * jitterOf(end.run);
+      data += std::to_string(end.run);
+      for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
+        data += ' ' + dataNumber(across + classOffset(c, POINT_SLOT, gap)) + ' ' +
+                dataNumber(end.diedOut ? NAN : end.shares[c]);
+      }
+      data += ' ' + dataNumber(end.diedOut ? across : NAN) + '\n';
+    }
+  }
+  return data + "EOD\n";
+}
+
+std::string panelPlot(const std::string& block, const OutcomePanel& panel, double gap) {
+  if (panel.points.empty()) return "plot [0:1] NaN notitle\n";
+  // The values with room on either side for their points.
+  const double first = static_cast<double>(panel.points.front().x);
+  const double last = static_cast<double>(panel.points.back().x);
+  const double room = gap * 0.5;
+  std::string plot =
+      "set xrange [" + dataNumber(first - room) + ":" + dataNumber(last + room) + "]\n";
+  // A tic at each value, while they are few enough to read.
+  if (panel.points.size() <= 8) {
+    std::string tics;
+    for (const OutcomePoint& point : panel.points) {
+      tics += (tics.empty() ? "" : ", ") + std::to_string(point.x);
+    }
+    plot += "set xtics (" + tics + ")\n";
+  } else {
+    plot += "set xtics autofreq\n";
+  }
+  plot += "plot ";
+  const std::string runs = block + "_runs";
+  for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
+    const size_t across = 2 + 2 * c;
+    plot += runs + " using " + std::to_string(across) + ":" + std::to_string(across + 1) +
+            " with points pt 7 ps 0.3*P lc rgb '" + translucent(censusClassStyle(c).colour, "90") +
+            "' notitle, ";
+  }
+  plot += runs + " using " + std::to_string(2 + 2 * CENSUS_CLASS_COUNT) + ":(" +
+          dataNumber(DIED_OUT_MARK) +
+          ") with points pt 2 ps 0.6*P lw 1.5 lc rgb '#333333' notitle, ";
+  for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
+    const size_t percent = 3 + 4 * c;
+    const std::string colour =
+        std::string(" lc rgb '") + censusClassStyle(c).colour + "' notitle, ";
+    const std::string across = block + " using " + std::to_string(percent - 1) + ":";
+    plot += across + std::to_string(percent) + ":" + std::to_string(percent + 1) + ":" +
+            std::to_string(percent + 2) + " with yerrorbars pt 7 ps 0.5*P lw 0.8" + colour;
+    plot += across + std::to_string(percent) + " with lines lw 1.5" + colour;
+  }
+  const size_t diedOut = 2 + 4 * CENSUS_CLASS_COUNT;
+  plot += block + " using 1:" + std::to_string(diedOut) +
+          " with linespoints pt 6 ps 0.5*P dt 2 lw 1.2 lc rgb '#333333' notitle\n";
+  return plot;
 }
 
 }  // namespace
 
-double intervalFactor(int64_t n) {
-  // t(0.975) for 1 to 30 degrees of freedom.
-  static constexpr std::array<double, 30> T{12.706, 4.303, 3.182, 2.776, 2.571, 2.447, 2.365, 2.306,
-                                            2.262,  2.228, 2.201, 2.179, 2.160, 2.145, 2.131, 2.120,
-                                            2.110,  2.101, 2.093, 2.086, 2.080, 2.074, 2.069, 2.064,
-                                            2.060,  2.056, 2.052, 2.048, 2.045, 2.042};
-  if (n < 2) return 0.0;
-  return n - 1 <= static_cast<int64_t>(T.size()) ? T[static_cast<size_t>(n - 2)] : 1.96;
+Proportion wilsonInterval(int64_t count, int64_t of) {
+  if (of <= 0) return {count, of, NAN, NAN, NAN};
+  const auto n = static_cast<double>(of);
+  const double p = static_cast<double>(count) / n;
+  const double z2 = Z * Z;
+  const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
+  const double half = Z / (1 + z2 / n) * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n));
+  // The interval holds its share; rounding must not move an end past it.
+  return {count, of, 100 * p, 100 * std::min(p, std::max(0.0, centre - half)),
+          100 * std::max(p, std::min(1.0, centre + half))};
 }
 
-std::vector<OutcomePanel> outcomePanels(const std::filesystem::path& table,
-                                        const std::string& parameter) {
+std::optional<size_t> majorityClass(const CensusCounts& alive) {
+  const auto most = std::max_element(alive.begin(), alive.end());
+  if (*most == 0 || std::count(alive.begin(), alive.end(), *most) > 1) return std::nullopt;
+  return static_cast<size_t>(most - alive.begin());
+}
+
+double jitterOf(int64_t run) {
+  // splitmix64's finaliser: neighbouring runs land far apart.
+  auto z = static_cast<uint64_t>(run) + 0x9e3779b97f4a7c15ULL;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  z ^= z >> 31;
+  return static_cast<double>(z >> 11) / static_cast<double>(1ULL << 53) - 0.5;
+}
+
+OutcomeChart outcomeChart(const std::filesystem::path& table, const std::string& parameter,
+                          const FacetChoice& facets) {
   const RunParameter& along = parameterNamed(parameter);
   const int xColumn = parameterColumn(along.name);
-  std::vector<int> facets = variedColumns(table);
-  const auto found = std::find(facets.begin(), facets.end(), xColumn);
-  if (found == facets.end()) {
+  const std::vector<FacetFactor> varied = tableFactors(table);
+  if (std::none_of(varied.begin(), varied.end(),
+                   [&](const FacetFactor& factor) { return factor.name == along.name; })) {
     throw UsageError(std::string("the table does not vary ") + along.name +
                      ": nothing to draw against it");
   }
-  facets.erase(found);
-  std::map<std::vector<int64_t>, std::map<int64_t, OutcomeTally>> tallies;
+  OutcomeChart chart{facetGrid(varied, along.name, facets), {}};
+  const std::vector<int> columns = factorColumns(chart.grid);
+  std::vector<std::map<int64_t, std::vector<std::pair<EndOfRun, std::optional<size_t>>>>> ends(
+      chart.grid.panels.size());
   forEachRunEnd(table, [&](const CensusRow& end) {
     std::vector<int64_t> key;
-    for (int column : facets) key.push_back(end[column]);
-    OutcomeTally& tally = tallies[key][end[xColumn]];
-    ++tally.runs;
-    const int64_t living = end.survivors();
-    if (living == 0) {
-      ++tally.diedOut;
-      return;
+    for (int column : columns) key.push_back(end[column]);
+    EndOfRun run{end[COLUMN_RUN], end.survivors() == 0, {}};
+    const CensusCounts alive = end.endAlive();
+    for (size_t c = 0; c < CENSUS_CLASS_COUNT && !run.diedOut; ++c) {
+      run.shares[c] = 100.0 * static_cast<double>(alive[c]) / static_cast<double>(end.survivors());
     }
-    for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) {
-      tally.shares[s].push_back(100.0 * static_cast<double>(end[END_ALIVE_COLUMNS[s]]) /
-                                static_cast<double>(living));
-    }
+    ends[chart.grid.panelOf(key)][end[xColumn]].emplace_back(run, majorityClass(alive));
   });
-  std::vector<OutcomePanel> panels;
-  for (const auto& [key, byValue] : tallies) {
-    OutcomePanel panel{combinationTitle(facets, key), {}};
+  for (size_t p = 0; p < chart.grid.panels.size(); ++p) {
+    OutcomePanel panel{chart.grid.panels[p], {}, {}};
     int64_t runs = 0;
     int64_t diedOut = 0;
-    for (const auto& [x, tally] : byValue) {
-      runs += tally.runs;
-      diedOut += tally.diedOut;
-      OutcomePoint point{x, tally.runs, tally.diedOut, {}};
-      for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) point.shares[s] = estimateOf(tally.shares[s]);
-      panel.points.push_back(point);
+    for (const auto& [x, byRun] : ends[p]) {
+      OutcomePoint point{x, {}, {}, {}};
+      std::array<int64_t, CENSUS_CLASS_COUNT> majorities{};
+      int64_t died = 0;
+      for (const auto& [end, majority] : byRun) {
+        point.ends.push_back(end);
+        if (majority) ++majorities[*majority];
+        if (end.diedOut) ++died;
+      }
+      const auto n = static_cast<int64_t>(byRun.size());
+      for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
+        point.majority[c] = wilsonInterval(majorities[c], n);
+      }
+      point.diedOut = wilsonInterval(died, n);
+      runs += n;
+      diedOut += died;
+      panel.points.push_back(std::move(point));
     }
-    panel.title += ": " + std::to_string(runs) + (runs == 1 ? " run" : " runs") +
-                   (diedOut == 0 ? "" : ", " + std::to_string(diedOut) + " died out");
-    panels.push_back(std::move(panel));
+    const std::string header =
+        chart.grid.panelHeaders.empty() ? "" : chart.grid.panelHeaders[p] + ": ";
+    panel.caption = header + runsCaption(runs, diedOut);
+    chart.panels.push_back(std::move(panel));
   }
-  return panels;
+  return chart;
 }
 
-std::string outcomeScript(const std::vector<OutcomePanel>& panels, const std::string& parameter,
+std::string outcomeScript(const OutcomeChart& chart, const std::string& parameter,
                           const std::filesystem::path& output) {
-  std::string script = "set yrange [0:100]\nset ylabel 'share (%)'\nset xlabel " +
-                       gnuplotQuoted(parameter) + "\nset grid\n";
-  script += chartLayout(output, panels.size(),
-                        "Strategies at the end of the last generation against " + parameter +
-                            "\\nshare of the living: mean over the runs with anyone alive, bars: "
-                            "its 95 % interval; dashed: runs that died out");
-  for (size_t p = 0; p < panels.size(); ++p) {
+  std::vector<LegendEntry> legend;
+  for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
+    legend.push_back({std::string("with linespoints pt 7 ps 0.5*P lw 1.5 lc rgb '") +
+                          censusClassStyle(c).colour + "'",
+                      censusClassStyle(c).name});
+  }
+  legend.push_back({"with linespoints pt 6 ps 0.5*P dt 2 lw 1.2 lc rgb '#333333'", "died out"});
+  legend.push_back({"with points pt 7 ps 0.3*P lc rgb '#90666666'", "a run's share"});
+  legend.push_back({"with points pt 2 ps 0.6*P lw 1.5 lc rgb '#333333'", "a run, died out"});
+  const ChartPage page(chart.grid,
+                       "How the runs end against " + parameter +
+                           "\nline: % of runs it ends the majority in (Wilson 95 %)",
+                       parameter, "% of runs; dots: % of the living", legend);
+  const double gap = valueGap(chart);
+  std::string script = page.opening(output);
+  script +=
+      "set yrange [-7:107]\nset ytics 0,20,100\nset grid ytics lc rgb '#e0e0e0'\n"
+      "set tics front scale 0.6\nset border lw 0.8\nset style fill solid\n"
+      "set bars small\n";
+  for (size_t p = 0; p < chart.panels.size(); ++p) {
+    const OutcomePanel& panel = chart.panels[p];
     const std::string block = "$outcome" + std::to_string(p);
-    script += block + " << EOD\n";
-    for (const OutcomePoint& point : panels[p].points) {
-      script += std::to_string(point.x);
-      for (const Estimate& share : point.shares) {
-        script += ' ' + number(share.mean) + ' ' + number(share.low) + ' ' + number(share.high);
-      }
-      script += ' ' + number(100.0 * static_cast<double>(point.diedOut) /
-                             static_cast<double>(point.runs));
-      script += ' ' + std::to_string(point.runs) + '\n';
-    }
-    script += "EOD\nset title " + gnuplotQuoted(panels[p].title) + "\n";
-    // The values with a little room on either side.
-    const double first = static_cast<double>(panels[p].points.front().x);
-    const double last = static_cast<double>(panels[p].points.back().x);
-    const double room = std::max(0.5, (last - first) * 0.05);
-    script += "set xrange [" + number(first - room) + ":" + number(last + room) + "]\n";
-    // A tic at each value, while they are few enough to read.
-    if (panels[p].points.size() <= 12) {
-      std::string tics;
-      for (const OutcomePoint& point : panels[p].points) {
-        tics += (tics.empty() ? "" : ", ") + std::to_string(point.x);
-      }
-      script += "set xtics (" + tics + ")\n";
-    } else {
-      script += "set xtics autofreq\n";
-    }
-    script += "unset key\n";
-    script += "plot ";
-    for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) {
-      const size_t mean = classColumn(s);
-      script += block + " using 1:" + std::to_string(mean) + ":" + std::to_string(mean + 1) + ":" +
-                std::to_string(mean + 2) + " with yerrorlines pt 7 ps 0.5 lw 2 lc rgb '" +
-                censusClassStyle(s).colour + "' title '" + censusClassStyle(s).name + "', ";
-    }
-    script += block + " using 1:" + std::to_string(COLUMN_AFTER_CLASSES) +
-              " with linespoints pt 6 ps 0.6 dt 2 lw 1.5 lc rgb '#404040' title 'died "
-              "out (% of runs)'\n";
+    script += panelData(block, panel, gap);
+    script += page.panelPlace(panel.place, panel.caption);
+    script += panelPlot(block, panel, gap);
   }
-  std::vector<std::string> legend;
-  for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) {
-    const SquareStyle& style = censusClassStyle(s);
-    legend.push_back(std::string("with linespoints pt 7 ps 0.5 lw 2 lc rgb '") + style.colour +
-                     "' title '" + style.name + "'");
-  }
-  legend.push_back(
-      "with linespoints pt 6 ps 0.6 dt 2 lw 1.5 lc rgb '#404040' title 'died out (% of runs)'");
-  return script + legendCell(legend) + "unset multiplot\n";
+  return script + page.closing();
 }
 
 void drawOutcomeChart(const std::filesystem::path& table, const std::string& parameter,
-                      const std::filesystem::path& output, std::string_view program) {
-  const std::vector<OutcomePanel> panels = outcomePanels(table, parameter);
-  drawChartFile(outcomeScript(panels, parameter, output), output, program);
+                      const FacetChoice& facets, const std::filesystem::path& output,
+                      std::string_view program) {
+  const OutcomeChart chart = outcomeChart(table, parameter, facets);
+  drawChartFile(outcomeScript(chart, parameter, output), output, program);
 }
 
 }  // namespace hunters

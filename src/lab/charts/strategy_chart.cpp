@@ -2,164 +2,157 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
-#include <span>
 
 #include "lab/tables/census_file.h"
-#include "lab/charts/chart_file.h"
 #include "output/strategy_styles.h"
 
 namespace hunters {
 
 namespace {
 
-struct ShareTally {
-  std::array<int64_t, CENSUS_CLASS_COUNT> count{};
+struct ShareSums {
   std::array<double, CENSUS_CLASS_COUNT> sum{};
-  std::array<double, CENSUS_CLASS_COUNT> lowest{};
-  std::array<double, CENSUS_CLASS_COUNT> highest{};
-
-  void add(size_t strategy, double share) {
-    if (count[strategy] == 0 || share < lowest[strategy]) lowest[strategy] = share;
-    if (count[strategy] == 0 || share > highest[strategy]) highest[strategy] = share;
-    sum[strategy] += share;
-    ++count[strategy];
-  }
+  int64_t runs = 0;
 };
 
-}  // namespace
-
-std::vector<ChartPanel> chartPanels(const std::filesystem::path& table) {
-  const std::vector<int> columns = variedColumns(table);
-  std::map<std::vector<int64_t>, size_t> panelOf;
-  std::vector<std::map<int64_t, ShareTally>> tallies;
-  std::vector<std::set<int64_t>> runs;
-  std::vector<std::set<int64_t>> diedOut;
-  std::vector<ChartPanel> panels;
-  forEachCensusRow(table, [&](const CensusRow& row) {
-    std::vector<int64_t> key;
-    for (int column : columns) key.push_back(row[column]);
-    const auto [entry, added] = panelOf.emplace(key, panels.size());
-    if (added) {
-      panels.push_back({combinationTitle(columns, key), {}});
-      tallies.emplace_back();
-      runs.emplace_back();
-      diedOut.emplace_back();
-    }
-    const size_t panel = entry->second;
-    runs[panel].insert(row[COLUMN_RUN]);
-    const int64_t living = row.survivors();
-    // A run that died out counts among the panel's runs, never among the shares.
-    if (living == 0) {
-      diedOut[panel].insert(row[COLUMN_RUN]);
-      return;
-    }
-    ShareTally& tally = tallies[panel][row[COLUMN_GENERATION]];
-    for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) {
-      tally.add(
-          s, 100.0 * static_cast<double>(row[END_ALIVE_COLUMNS[s]]) / static_cast<double>(living));
-    }
-  });
-  for (size_t p = 0; p < panels.size(); ++p) {
-    panels[p].runs = static_cast<int64_t>(runs[p].size());
-    panels[p].diedOut = static_cast<int64_t>(diedOut[p].size());
-    panels[p].title +=
-        ": " + std::to_string(panels[p].runs) + (panels[p].runs == 1 ? " run" : " runs") +
-        (panels[p].diedOut == 0 ? "" : ", " + std::to_string(panels[p].diedOut) + " died out");
-    for (const auto& [generation, tally] : tallies[p]) {
-      ChartPoint point{generation, {}, tally.count[0]};
-      for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) {
-        point.strategies[s] = {tally.sum[s] / static_cast<double>(tally.count[s]), tally.lowest[s],
-                               tally.highest[s]};
-      }
-      panels[p].points.push_back(point);
-    }
-  }
-  return panels;
+std::string runsCaption(int64_t runs, int64_t diedOut) {
+  if (runs == 0) return "no runs";
+  return std::to_string(runs) + (runs == 1 ? " run" : " runs") +
+         (diedOut == 0 ? "" : ", " + std::to_string(diedOut) + " died out");
 }
 
-namespace {
-
-// What every panel shares.
-std::string chartSettings() {
-  std::string script = "set style fill transparent solid 0.18 noborder\n";
-  script += "set yrange [0:100]\nset xlabel 'generation'\nset ylabel 'share of the living (%)'\n";
-  script += "set y2label 'runs alive'\nset grid\nset format x '%.0f'\n";
-  return script;
-}
-
-// The panel's numbers as a gnuplot data block: generation, then mean, lowest
-// and highest of each strategy, then the runs still alive.
+// Every run of the panel, a line each (a blank line between runs breaks the
+// line), in the block's first part; the means and the runs alive, in percent
+// of the panel's runs, in `block`_mean.
 std::string panelData(const std::string& block, const ChartPanel& panel) {
   std::string data = block + " << EOD\n";
+  for (const RunTrace& trace : panel.traces) {
+    for (size_t g = 0; g < trace.generations.size(); ++g) {
+      data += std::to_string(trace.generations[g]);
+      for (double share : trace.shares[g]) data += ' ' + dataNumber(share);
+      data += '\n';
+    }
+    data += '\n';
+  }
+  data += "EOD\n" + block + "_mean << EOD\n";
   for (const ChartPoint& point : panel.points) {
     data += std::to_string(point.generation);
-    for (const ShareBand& band : point.strategies) {
-      data += ' ' + std::to_string(band.mean) + ' ' + std::to_string(band.lowest) + ' ' +
-              std::to_string(band.highest);
-    }
-    data += ' ' + std::to_string(point.runsAlive) + '\n';
+    for (double mean : point.mean) data += ' ' + dataNumber(mean);
+    data +=
+        ' ' +
+        dataNumber(100.0 * static_cast<double>(point.runsAlive) / static_cast<double>(panel.runs)) +
+        '\n';
   }
   return data + "EOD\n";
 }
 
-// A band and a line per strategy; points on the line too while they are few.
-std::string panelPlot(const std::string& block, const ChartPanel& panel) {
+std::string panelPlot(const std::string& block, const ChartPanel& panel, int64_t lastGeneration) {
   if (panel.points.empty()) {
-    return "set xtics 1\nunset y2tics\nset label 1 'every run died out in its first generation' "
-           "at graph 0.5,0.5 center\nplot [0:1] NaN notitle\nunset label 1\n";
+    return "set xrange [0:1]\nplot NaN notitle\n";
   }
-  // Whole generations on the axis, about ten tics at most; the runs alive on
-  // the right, from none to all of the panel's.
-  const int64_t lastGeneration = panel.points.back().generation;
-  std::string plot =
-      "set xtics " + std::to_string(std::max<int64_t>(1, (lastGeneration + 9) / 10)) + "\n";
-  plot += "set y2range [0:" + std::to_string(panel.runs) + "]\nset y2tics " +
-          std::to_string(std::max<int64_t>(1, (panel.runs + 4) / 5)) + " nomirror\nplot ";
-  const std::string line = panel.points.size() <= 20 ? "linespoints pt 7 ps 0.4" : "lines";
-  for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) {
-    const std::string colour = std::string("lc rgb '") + censusClassStyle(s).colour + "'";
-    const size_t mean = classColumn(s);
-    if (s > 0) plot += ", ";
-    plot += block + " using 1:" + std::to_string(mean + 1) + ":" + std::to_string(mean + 2) +
-            " with filledcurves " + colour + " notitle, ";
-    plot += block + " using 1:" + std::to_string(mean) + " with " + line + " lw 2 " + colour +
-            " title '" + censusClassStyle(s).name + "'";
+  // Whole generations on the axis, about five tics at most.
+  std::string plot = "set xrange [1:" + std::to_string(std::max<int64_t>(2, lastGeneration)) +
+                     "]\nset xtics " +
+                     std::to_string(std::max<int64_t>(1, (lastGeneration + 4) / 5)) + "\nplot ";
+  for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
+    plot += block + " using 1:" + std::to_string(2 + c) + " with lines lw 0.4 lc rgb '" +
+            translucent(censusClassStyle(c).colour, "A0") + "' notitle, ";
   }
-  plot += ", " + block + " using 1:" + std::to_string(COLUMN_AFTER_CLASSES) +
-          " axes x1y2 with histeps lw 1.5 lc rgb '#8a8a8a' title 'runs alive'";
-  return plot + "\n";
+  const std::string mean = block + "_mean";
+  for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
+    plot += mean + " using 1:" + std::to_string(2 + c) + " with lines lw 2 lc rgb '" +
+            censusClassStyle(c).colour + "' notitle, ";
+  }
+  plot += mean + " using 1:" + std::to_string(2 + CENSUS_CLASS_COUNT) +
+          " with histeps lw 1.2 dt 3 lc rgb '#333333' notitle\n";
+  return plot;
 }
 
 }  // namespace
 
-std::string gnuplotScript(const std::vector<ChartPanel>& panels,
-                          const std::filesystem::path& output) {
-  std::string script = chartSettings() +
-                       chartLayout(output, panels.size(),
-                                   "Share of the living by strategy at the end of each "
-                                   "generation\\nline: mean over the runs still alive; band: their "
-                                   "lowest to highest; grey: runs still alive (right axis)");
-  for (size_t p = 0; p < panels.size(); ++p) {
-    const std::string block = "$panel" + std::to_string(p);
-    script += panelData(block, panels[p]);
-    script += "set title " + gnuplotQuoted(panels[p].title) + "\n";
-    script += "unset key\n";
-    script += panelPlot(block, panels[p]);
+StrategyChart strategyChart(const std::filesystem::path& table, const FacetChoice& facets) {
+  StrategyChart chart{facetGrid(tableFactors(table), "", facets), {}};
+  const std::vector<int> columns = factorColumns(chart.grid);
+  for (const FacetPanel& place : chart.grid.panels)
+    chart.panels.push_back({place, {}, 0, 0, {}, {}});
+  std::vector<std::map<int64_t, ShareSums>> sums(chart.panels.size());
+  std::optional<int64_t> lastRun;
+  forEachCensusRow(table, [&](const CensusRow& row) {
+    std::vector<int64_t> key;
+    for (int column : columns) key.push_back(row[column]);
+    const size_t p = chart.grid.panelOf(key);
+    ChartPanel& panel = chart.panels[p];
+    if (lastRun != row[COLUMN_RUN]) {
+      lastRun = row[COLUMN_RUN];
+      ++panel.runs;
+      panel.traces.push_back({row[COLUMN_RUN], {}, {}});
+    }
+    const int64_t living = row.survivors();
+    // A run that died out counts among the panel's runs, never among the shares.
+    if (living == 0) {
+      ++panel.diedOut;
+      return;
+    }
+    RunTrace& trace = panel.traces.back();
+    std::array<double, CENSUS_CLASS_COUNT> shares{};
+    const CensusCounts alive = row.endAlive();
+    ShareSums& at = sums[p][row[COLUMN_GENERATION]];
+    for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
+      shares[c] = 100.0 * static_cast<double>(alive[c]) / static_cast<double>(living);
+      at.sum[c] += shares[c];
+    }
+    ++at.runs;
+    trace.generations.push_back(row[COLUMN_GENERATION]);
+    trace.shares.push_back(shares);
+  });
+  for (size_t p = 0; p < chart.panels.size(); ++p) {
+    ChartPanel& panel = chart.panels[p];
+    const std::string header =
+        chart.grid.panelHeaders.empty() ? "" : chart.grid.panelHeaders[p] + ": ";
+    panel.caption = header + runsCaption(panel.runs, panel.diedOut);
+    for (const auto& [generation, at] : sums[p]) {
+      ChartPoint point{generation, {}, at.runs};
+      for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
+        point.mean[c] = at.sum[c] / static_cast<double>(at.runs);
+      }
+      panel.points.push_back(point);
+    }
   }
-  std::vector<std::string> legend;
-  for (size_t s = 0; s < CENSUS_CLASS_COUNT; ++s) {
-    const SquareStyle& style = censusClassStyle(s);
-    legend.push_back(std::string("with linespoints pt 7 ps 0.4 lw 2 lc rgb '") + style.colour +
-                     "' title '" + style.name + "'");
-  }
-  legend.push_back("with lines lw 1.5 lc rgb '#8a8a8a' title 'runs alive (right axis)'");
-  return script + legendCell(legend) + "unset multiplot\n";
+  return chart;
 }
 
-void drawChart(const std::filesystem::path& table, const std::filesystem::path& output,
-               std::string_view program) {
-  drawChartFile(gnuplotScript(chartPanels(table), output), output, program);
+std::string gnuplotScript(const StrategyChart& chart, const std::filesystem::path& output) {
+  std::vector<LegendEntry> legend;
+  for (size_t c = 0; c < CENSUS_CLASS_COUNT; ++c) {
+    legend.push_back({std::string("with lines lw 2 lc rgb '") + censusClassStyle(c).colour + "'",
+                      censusClassStyle(c).name});
+  }
+  legend.push_back({"with lines lw 1.2 dt 3 lc rgb '#333333'", "runs alive"});
+  const ChartPage page(chart.grid,
+                       "Shares of the living at each generation's end\nthin: a run; thick: "
+                       "mean of the runs alive",
+                       "generation", "% of the living; dotted: of runs", legend);
+  int64_t lastGeneration = 1;
+  for (const ChartPanel& panel : chart.panels) {
+    if (!panel.points.empty())
+      lastGeneration = std::max(lastGeneration, panel.points.back().generation);
+  }
+  std::string script = page.opening(output);
+  script +=
+      "set yrange [-5:105]\nset ytics 0,20,100\nset grid ytics lc rgb '#e0e0e0'\n"
+      "set tics front scale 0.6\nset border lw 0.8\n";
+  for (size_t p = 0; p < chart.panels.size(); ++p) {
+    const std::string block = "$panel" + std::to_string(p);
+    script += panelData(block, chart.panels[p]);
+    script += page.panelPlace(chart.panels[p].place, chart.panels[p].caption);
+    script += panelPlot(block, chart.panels[p], lastGeneration);
+  }
+  return script + page.closing();
+}
+
+void drawChart(const std::filesystem::path& table, const FacetChoice& facets,
+               const std::filesystem::path& output, std::string_view program) {
+  drawChartFile(gnuplotScript(strategyChart(table, facets), output), output, program);
 }
 
 }  // namespace hunters

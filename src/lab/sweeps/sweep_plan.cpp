@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "lab/sweeps/seed_mixing.h"
+#include "output/census_rows.h"
 #include "output/diagnostics.h"
 
 namespace hunters {
@@ -36,6 +37,26 @@ std::vector<int32_t> parseRange(std::string_view text, size_t firstColon, size_t
 }
 
 }  // namespace
+
+std::vector<Variation> parseVariations(const std::vector<std::string>& options) {
+  std::vector<Variation> variations;
+  for (const std::string& option : options) {
+    const size_t equals = option.find('=');
+    if (equals == std::string::npos) throw UsageError("--vary " + option + ": not name=LIST");
+    const RunParameter& parameter = parameterNamed(option.substr(0, equals));
+    for (const Variation& earlier : variations) {
+      if (earlier.parameter == &parameter) {
+        throw UsageError(std::string(parameter.name) + " is varied twice");
+      }
+    }
+    try {
+      variations.push_back({&parameter, parseValueList(option.substr(equals + 1))});
+    } catch (const UsageError& error) {
+      throw UsageError("--vary " + option + ": " + error.what());
+    }
+  }
+  return variations;
+}
 
 std::vector<int32_t> parseValueList(std::string_view text) {
   const size_t firstColon = text.find(':');
@@ -107,6 +128,12 @@ void SweepPlan::check() const {
     throw UsageError(
         variations_.empty() ? problem : "the combination " + named + " breaks a bound: " + problem);
   }
+}
+
+bool isRunOf(const SweepPlan& plan, const RunBlock& block) {
+  if (block.run >= plan.runCount()) return false;
+  const PlannedRun run = plan.runAt(block.run);
+  return block.runColumns == runColumnsText({run.run, run.repetition}, run.seed, run.parameters);
 }
 
 }  // namespace hunters

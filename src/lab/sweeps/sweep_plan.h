@@ -7,6 +7,7 @@
 
 #include "core/run_parameters.h"
 #include "lab/sweeps/parameter_assignments.h"
+#include "lab/tables/census_file.h"
 
 namespace hunters {
 
@@ -20,6 +21,10 @@ struct Variation {
   const RunParameter* parameter;
   std::vector<int32_t> values;
 };
+
+// The variations of --vary options, each "name=LIST"; a UsageError for one
+// that is not, an unknown name or a parameter varied twice.
+std::vector<Variation> parseVariations(const std::vector<std::string>& options);
 
 // One run of a sweep, as the plan numbers it.
 struct PlannedRun {
@@ -58,5 +63,8 @@ class SweepPlan {
   uint32_t seed_;
   uint32_t runCount_;
 };
+
+// Whether `block` is a run of `plan`: its number, repetition, seed and parameters.
+bool isRunOf(const SweepPlan& plan, const RunBlock& block);
 
 }  // namespace hunters

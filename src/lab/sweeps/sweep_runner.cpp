@@ -34,13 +34,6 @@ std::string failureText(const std::filesystem::path& table, const std::error_cod
   return table.string() + (error ? ": " + error.message() : "");
 }
 
-// Whether `block` is a run of `plan`: its number, repetition, seed and parameters.
-bool isRunOf(const SweepPlan& plan, const RunBlock& block) {
-  if (block.run >= plan.runCount()) return false;
-  const PlannedRun run = plan.runAt(block.run);
-  return block.runColumns == runColumnsText({run.run, run.repetition}, run.seed, run.parameters);
-}
-
 // Calls `visit` with each run of an existing table, after checking that it is
 // this sweep's: a UsageError for a table of another kind or another sweep.
 void forEachRunOf(const SweepPlan& plan, const TableOutput& table, RunEnding ending,
@@ -139,11 +132,11 @@ using RunRows = std::vector<RowSpool>;
 class SweepJobs {
  public:
   SweepJobs(const SweepPlan& plan, uint32_t firstRun, int32_t jobCount,
-            const std::vector<TableOutput>& tables, const EndRule& endsHere,
+            const std::vector<TableOutput>& tables, RunEnding ending,
             const StopRequest& stopRequested)
       : plan_(plan),
         tables_(tables),
-        endsHere_(endsHere),
+        ending_(ending),
         stopRequested_(stopRequested),
         window_(WINDOW_PER_JOB * jobCount),
         next_(firstRun),
@@ -216,7 +209,8 @@ class SweepJobs {
       writers.push_back(tableWriter(tables_[t].kind, {planned.run, planned.repetition}, rows[t]));
       observers.add(*writers.back());
     }
-    return !runSimulation(planned.parameters, planned.seed, observers, stopRequested_, endsHere_)
+    return !runSimulation(planned.parameters, planned.seed, observers, stopRequested_,
+                          endRuleOf(ending_))
                 .stopped;
   }
 
@@ -238,7 +232,7 @@ class SweepJobs {
 
   const SweepPlan& plan_;
   const std::vector<TableOutput>& tables_;
-  const EndRule& endsHere_;
+  const RunEnding ending_;
   const StopRequest& stopRequested_;
   const uint64_t window_;
   std::mutex mutex_;
@@ -293,10 +287,9 @@ SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
   const uint32_t pending = plan.runCount() - done;
   if (options.tablesReady) options.tablesReady();
 
-  const EndRule endsHere = endRuleOf(options.ending);
   const int32_t jobCount = static_cast<int32_t>(std::min<int64_t>(
       std::clamp<int32_t>(options.jobs, 1, MAX_JOBS), std::max<uint32_t>(pending, 1)));
-  SweepJobs jobs(plan, done, jobCount, options.tables, endsHere, stopRequested);
+  SweepJobs jobs(plan, done, jobCount, options.tables, options.ending, stopRequested);
   JobThreads threads(jobs, jobCount);
   std::vector<FileOutput> files(options.tables.size());
   for (size_t t = 0; t < options.tables.size(); ++t) {

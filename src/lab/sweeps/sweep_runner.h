@@ -27,7 +27,8 @@ struct SweepOptions {
   int32_t jobs = 1;  // 1 to MAX_JOBS; no more are started than there are runs to make
   // Keep the runs that every table holds whole from run 0 on, and run only the others.
   bool resume = false;
-  // Fixation: a run ends with the first generation in which one strategy holds every living hunter.
+  // With a fixation span K, a run also ends with the K-th generation in a row
+  // in which one strategy holds every living hunter.
   RunEnding ending = RunEnding::Generations;
   // The name the sweep's messages give its program.
   std::string program;

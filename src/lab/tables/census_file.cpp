@@ -77,6 +77,13 @@ bool oneStrategyHoldsAll(const CensusCounts& living) {
   return all > 0 && std::find(living.begin(), living.end(), all) != living.end();
 }
 
+std::optional<size_t> classHoldingAll(const CensusCounts& living) {
+  if (!oneStrategyHoldsAll(living)) return std::nullopt;
+  return static_cast<size_t>(
+      std::find_if(living.begin(), living.end(), [](int64_t count) { return count > 0; }) -
+      living.begin());
+}
+
 CensusCounts closingAliveOf(const GenerationStats& stats) {
   CensusCounts alive{};
   for (size_t c = 0; c < alive.size(); ++c) alive[c] = stats.*CENSUS_CLASSES[c].alive;
@@ -94,6 +101,7 @@ TableScanEnd scanTable(std::istream& table, const std::function<void(const RunBl
   int64_t lineNumber = 1;
   int64_t lastGeneration = 0;
   std::optional<RunBlock> block;
+  FixationStreak streak;
   while (std::getline(table, line)) {
     ++lineNumber;
     const std::optional<CensusRow> row = table.eof() ? std::nullopt : parseCensusRow(line);
@@ -110,11 +118,13 @@ TableScanEnd scanTable(std::istream& table, const std::function<void(const RunBl
       if (block) visit(*block);
       block = RunBlock{static_cast<uint32_t>((*row)[COLUMN_RUN]), offset, 0,
                        std::string(runColumns), false};
+      streak = {};
     }
     block->length += line.size() + 1;
     lastGeneration = (*row)[COLUMN_GENERATION];
+    streak.add(classHoldingAll(row->endAlive()));
     block->complete = lastGeneration == (*row)[COLUMN_GENERATIONS] || row->survivors() == 0 ||
-                      (ending == RunEnding::Fixation && oneStrategyHoldsAll(row->endAlive()));
+                      streak.endsRun(ending);
     offset += line.size() + 1;
   }
   if (block) visit(*block);

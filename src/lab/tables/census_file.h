@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/parameter_table.h"
+#include "lab/tables/run_ending.h"
 #include "output/census_columns.h"
 
 namespace hunters {
@@ -98,14 +99,11 @@ struct TableScanEnd {
   int64_t firstBadLine = 0;  // its number counting the header as 1; 0 when all are rows
 };
 
-// How the runs of a table end: after their last generation or when nobody is
-// left, and, with Fixation, also after the first generation whose living all
-// follow one strategy (sweep --stop-at fixation).
-enum class RunEnding { Generations, Fixation };
-
 // True when a closing census's living, by census class (undecided counted
 // with the hoarders), all follow one strategy.
 bool oneStrategyHoldsAll(const CensusCounts& living);
+// The census class that holds all of them; none when none does or nobody lives.
+std::optional<size_t> classHoldingAll(const CensusCounts& living);
 
 // The living of a closing census by census class.
 CensusCounts closingAliveOf(const GenerationStats& stats);

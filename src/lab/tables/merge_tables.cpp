@@ -1,9 +1,11 @@
 #include "lab/tables/merge_tables.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "lab/tables/census_file.h"
 #include "lab/tables/run_list.h"
@@ -143,13 +145,17 @@ bool copyRows(std::istream& from, uint64_t offset, uint64_t length, std::ostream
 // table to `out`, after checking that it is a table of whole runs; false when
 // its rows could not be read back.
 bool mergePart(const std::filesystem::path& part, TableKind kind, RunEnding ending, RunTally& tally,
-               std::ostream& out) {
+               std::ostream& out, const std::function<bool(const RunBlock&)>& belongs) {
   std::ifstream rows(part, std::ios::binary);
   std::optional<uint32_t> unfinished;
   bool copied = true;
   const TableScanEnd scan = scanTableFileOf(
       kind, part,
       [&](const RunBlock& block) {
+        if (belongs && !belongs(block)) {
+          throw UsageError("part " + part.string() + " holds run " + std::to_string(block.run) +
+                           " of another plan (another seed or other parameters); not merging it");
+        }
         if (!block.complete) {
           if (!unfinished) unfinished = block.run;
           return;
@@ -178,7 +184,7 @@ bool mergePart(const std::filesystem::path& part, TableKind kind, RunEnding endi
 
 void mergeTables(const std::vector<std::filesystem::path>& parts,
                  const std::filesystem::path& output, std::optional<uint32_t> runCount,
-                 RunEnding ending) {
+                 RunEnding ending, const std::function<bool(const RunBlock&)>& belongs) {
   // A part is read more than once, and a device or a pipe may never end.
   for (const std::filesystem::path& part : parts) {
     if (isWrittenInPlace(part)) {
@@ -194,7 +200,7 @@ void mergeTables(const std::vector<std::filesystem::path>& parts,
   RunTally tally(runCount.value_or(UINT64_MAX));
   bool copied = true;
   for (const size_t part : partsInRunOrder(parts)) {
-    copied = mergePart(parts[part], kind, ending, tally, merged.stream()) && copied;
+    copied = mergePart(parts[part], kind, ending, tally, merged.stream(), belongs) && copied;
   }
   tally.check(runCount);
   if (!copied || !merged.commit()) {
@@ -202,6 +208,31 @@ void mergeTables(const std::vector<std::filesystem::path>& parts,
     throw UsageError("cannot write " + output.string() +
                      (error ? ": " + error.message() : ": the parts could not be read back"));
   }
+}
+
+std::vector<std::filesystem::path> partsIn(const std::filesystem::path& directory, TableKind kind) {
+  // How a plan's runs name their part of each table, after "run-N".
+  constexpr std::array<std::string_view, 3> PART_ENDINGS{".csv", ".rounds.csv", ".runs.csv"};
+  const std::string_view ending = PART_ENDINGS[static_cast<size_t>(kind)];
+  const auto isPart = [&](const std::string& name) {
+    if (name.size() <= 4 + ending.size() || name.compare(0, 4, "run-") != 0 ||
+        name.compare(name.size() - ending.size(), ending.size(), ending) != 0) {
+      return false;
+    }
+    const std::string_view number(name.data() + 4, name.size() - 4 - ending.size());
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  std::vector<std::filesystem::path> parts;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (isPart(entry->path().filename().string())) parts.push_back(entry->path());
+  }
+  if (error)
+    throw UsageError("cannot read the parts directory " + directory.string() + ": " +
+                     error.message());
+  std::sort(parts.begin(), parts.end());
+  return parts;
 }
 
 }  // namespace hunters

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "lab/tables/census_file.h"
+#include "lab/tables/table_kinds.h"
 
 namespace hunters {
 
@@ -16,9 +18,18 @@ namespace hunters {
 // when given) once each, one after another. Otherwise a UsageError that names
 // the part, or the runs doubled, missing or out of order, and `output` is
 // left as it was.
-// `ending` says when the parts' runs ended (--stop-at fixation).
+// `ending` says when the parts' runs ended (--stop-at fixation). When
+// `belongs` is given, a run it refuses (a run of another sweep) is a
+// UsageError that names its part.
 void mergeTables(const std::vector<std::filesystem::path>& parts,
                  const std::filesystem::path& output, std::optional<uint32_t> runCount,
-                 RunEnding ending = RunEnding::Generations);
+                 RunEnding ending = RunEnding::Generations,
+                 const std::function<bool(const RunBlock&)>& belongs = {});
+
+// The part tables of `kind` in `directory`, as a plan names them (run-N.csv,
+// run-N.rounds.csv, run-N.runs.csv, N in digits), by name: read from the
+// directory itself, so that their number is not bounded by a command line.
+// A UsageError when the directory cannot be read.
+std::vector<std::filesystem::path> partsIn(const std::filesystem::path& directory, TableKind kind);
 
 }  // namespace hunters

@@ -1,41 +1,18 @@
 #include "lab/tables/rounds_table.h"
 
-#include <algorithm>
-
-#include "model/living_count.h"
-
 namespace hunters {
 
 namespace {
 
-// The meetings' columns, in the order of EncounterOutcome.
-constexpr std::array<const char*, ENCOUNTER_OUTCOME_COUNT> MEETING_COLUMNS{
-    "meetings_fight", "meetings_sharing", "meetings_nothing"};
-
+// The rounds table's columns are the measures of a round, which say what a
+// reader accepts of each.
 std::vector<RoundsColumn> makeColumns() {
-  using Type = ColumnType;
-  std::vector<RoundsColumn> columns{
-      {"generation", Type::Count, [](const RoundFacts& f) { return f.generation; }},
-      {"round", Type::Count, [](const RoundFacts& f) { return f.round; }},
-  };
-  for (const StrategyRow& row : STRATEGIES) {
-    const size_t s = strategyIndex(row.strategy);
-    columns.push_back({std::string("alive_") + row.name, Type::Count,
-                       [s](const RoundFacts& f) { return f.alive[s]; }});
+  std::vector<RoundsColumn> columns;
+  for (const RoundMeasure& measure : roundMeasures()) {
+    columns.push_back({measure.name,
+                       measure.mayBeNegative ? ColumnType::Integer : ColumnType::Count,
+                       measure.value});
   }
-  columns.push_back({"deaths", Type::Count, [](const RoundFacts& f) { return f.deaths; }});
-  for (size_t o = 0; o < MEETING_COLUMNS.size(); ++o) {
-    columns.push_back(
-        {MEETING_COLUMNS[o], Type::Count, [o](const RoundFacts& f) { return f.meetings[o]; }});
-  }
-  columns.insert(
-      columns.end(),
-      {
-          {"food_taken", Type::Integer, [](const RoundFacts& f) { return f.foodTaken; }},
-          {"food_eaten", Type::Count, [](const RoundFacts& f) { return f.foodEaten; }},
-          {"food_on_grid", Type::Count, [](const RoundFacts& f) { return f.foodOnGrid; }},
-          {"food_held", Type::Integer, [](const RoundFacts& f) { return f.foodHeld; }},
-      });
   return columns;
 }
 
@@ -48,50 +25,30 @@ const std::vector<RoundsColumn>& roundsColumns() {
 
 const std::string ROUNDS_HEADER = headerWith(runColumnsHeader(), roundsColumns());
 
-void RoundsTable::runStarted(const RunParameters& parameters, uint32_t seed, const World&) {
+void RoundsTable::runStarted(const RunParameters& parameters, uint32_t seed, const World& world) {
   runColumns_ = runColumnsText(label_, seed, parameters);
-  foodValue_ = parameters.foodValue;
+  facts_.runStarted(parameters, seed, world);
 }
 
-// Each stage of the set-up may place hunters or food: the last one seen holds both.
-void RoundsTable::generationSetUp(int32_t, SetUpStage, const World& world) {
-  aliveBefore_ = countLiving(world).total();
-  foodCellsBefore_ = world.grid.foodCount();
+void RoundsTable::generationSetUp(int32_t generation, SetUpStage stage, const World& world) {
+  facts_.generationSetUp(generation, stage, world);
 }
 
-void RoundsTable::roundStarted(int32_t, int32_t) {
-  facts_.meetings = {};
-  facts_.foodTaken = 0;
+void RoundsTable::roundStarted(int32_t generation, int32_t round) {
+  facts_.roundStarted(generation, round);
 }
 
-void RoundsTable::encounter(const Encounter& encounter) {
-  ++facts_.meetings[static_cast<size_t>(encounter.outcome)];
-  facts_.foodTaken += encounter.loot;
-}
+void RoundsTable::encounter(const Encounter& encounter) { facts_.encounter(encounter); }
 
 void RoundsTable::roundEnded(int32_t generation, int32_t round, const World& world) {
-  facts_.generation = generation;
-  facts_.round = round;
-  const LivingCounts counted = countLiving(world);
-  std::copy(counted.byStrategy.begin(), counted.byStrategy.end(), facts_.alive.begin());
-  facts_.foodHeld = 0;
-  for (const Hunter& hunter : world.hunters) {
-    if (hunter.isAlive()) facts_.foodHeld += hunter.getFood();
-  }
-  const int64_t living = counted.total();
-  const int64_t foodCells = world.grid.foodCount();
-  facts_.deaths = aliveBefore_ - living;
-  facts_.foodEaten = (foodCellsBefore_ - foodCells) * foodValue_;
-  facts_.foodOnGrid = foodCells * foodValue_;
+  facts_.roundEnded(generation, round, world);
   row_ = runColumns_;
   for (const RoundsColumn& column : roundsColumns()) {
-    appendNumber(row_, column.value(facts_));
+    appendNumber(row_, column.value(facts_.facts()));
     row_ += ',';
   }
   row_.back() = '\n';
   rows_.append(row_);
-  aliveBefore_ = living;
-  foodCellsBefore_ = foodCells;
 }
 
 }  // namespace hunters

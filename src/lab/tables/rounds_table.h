@@ -1,33 +1,17 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "agents/encounters.h"
-#include "agents/strategy.h"
 #include "lab/tables/row_spool.h"
 #include "lab/tables/table_columns.h"
 #include "model/run_observer.h"
 #include "output/census_rows.h"
+#include "output/round_facts.h"
 
 namespace hunters {
-
-// What one round did, as the rounds table tells it.
-struct RoundFacts {
-  int64_t generation = 0;
-  int64_t round = 0;
-  // The living by strategy at its end, as the map shows them, undecided apart.
-  std::array<int64_t, STRATEGIES.size()> alive{};
-  int64_t deaths = 0;                                       // hunters that died in it
-  std::array<int64_t, ENCOUNTER_OUTCOME_COUNT> meetings{};  // by outcome
-  int64_t foodTaken = 0;   // by attacking winners: may be less than nothing
-  int64_t foodEaten = 0;   // from the grid
-  int64_t foodOnGrid = 0;  // at its end
-  int64_t foodHeld = 0;    // by the living at its end: may be less than nothing
-};
 
 // One column of the rounds table after the run's own: its name, what it
 // holds, and where its value comes from.
@@ -59,10 +43,7 @@ class RoundsTable final : public RunObserver {
   RowSpool& rows_;
   std::string runColumns_;
   std::string row_;
-  int32_t foodValue_ = 0;
-  int64_t aliveBefore_ = 0;
-  int64_t foodCellsBefore_ = 0;
-  RoundFacts facts_;
+  RoundFactsRecorder facts_;
 };
 
 }  // namespace hunters

@@ -1,5 +1,7 @@
 #include "lab/tables/runs_table.h"
 
+#include <algorithm>
+
 #include "lab/tables/census_file.h"
 #include "output/census_columns.h"
 
@@ -8,6 +10,15 @@ namespace hunters {
 namespace {
 
 std::string countOrNothing(int32_t value, bool given) { return given ? std::to_string(value) : ""; }
+
+// The census class with strictly more living hunters than each other; none
+// on a tie at the top or when nobody lives.
+std::optional<size_t> majorityOf(const GenerationStats& stats) {
+  const CensusCounts living = closingAliveOf(stats);
+  const auto most = std::max_element(living.begin(), living.end());
+  if (*most == 0 || std::count(living.begin(), living.end(), *most) > 1) return std::nullopt;
+  return static_cast<size_t>(most - living.begin());
+}
 
 std::vector<RunsColumn> makeColumns() {
   using Type = ColumnType;
@@ -35,6 +46,9 @@ std::vector<RunsColumn> makeColumns() {
                                static_cast<double>(survivors));
          }});
   }
+  columns.push_back({"last_majority_change", Type::OptionalCount, [](const RunFacts& f) {
+                       return countOrNothing(f.lastMajorityChange, f.lastMajorityChange != 0);
+                     }});
   return columns;
 }
 
@@ -54,6 +68,11 @@ void RunsTable::runStarted(const RunParameters& parameters, uint32_t seed, const
 
 void RunsTable::closingCensus(int32_t generation, const GenerationStats& stats) {
   facts_.last = stats;
+  // A tie or a generation nobody survived keeps the lead where it was.
+  if (const std::optional<size_t> leader = majorityOf(stats)) {
+    if (facts_.majority && facts_.majority != leader) facts_.lastMajorityChange = generation;
+    facts_.majority = leader;
+  }
   if (facts_.fixationGeneration != 0 || !oneStrategyHoldsAll(closingAliveOf(stats))) return;
   for (size_t c = 0; c < CENSUS_CLASSES.size(); ++c) {
     if (stats.*CENSUS_CLASSES[c].alive != stats.survivors()) continue;

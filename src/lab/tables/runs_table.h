@@ -22,6 +22,11 @@ struct RunFacts {
   // census class, and that class; 0 and none when none did.
   int32_t fixationGeneration = 0;
   std::optional<size_t> fixedClass;
+  // The census class with strictly the most living hunters in the latest
+  // closing census that had one, and the last generation whose closing census
+  // gave the lead to another class than that before it (0 when none did).
+  std::optional<size_t> majority;
+  int32_t lastMajorityChange = 0;
   GenerationStats last;  // the last closing census
 };
 

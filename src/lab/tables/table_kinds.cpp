@@ -43,7 +43,11 @@ struct RowFacts {
   uint32_t run = 0;
   int64_t place = 0;   // generation × (rounds + 1) + round, or 0 for a runs row
   bool first = false;  // the run's first row
-  bool last = false;   // the run's last row
+  bool last = false;   // the run's last row, whatever the stop rule
+  // The row closes a generation, whose living `holder` holds all (none when no
+  // one census class does): what a stop at fixation looks at.
+  bool closesGeneration = false;
+  std::optional<size_t> holder;
   bool continues(int64_t previous, int64_t rounds) const {
     const int64_t generation = place / (rounds + 1);
     const int64_t round = place % (rounds + 1);
@@ -87,7 +91,7 @@ const RoundsPlaces& roundsPlaces() {
   return places;
 }
 
-std::optional<RowFacts> roundsRow(std::string_view line, RunEnding ending) {
+std::optional<RowFacts> roundsRow(std::string_view line) {
   const std::vector<std::string_view> fields = fieldsOf(line);
   const std::optional<std::span<const std::string_view>> measures =
       measuresOf(fields, roundsColumns());
@@ -112,8 +116,9 @@ std::optional<RowFacts> roundsRow(std::string_view line, RunEnding ending) {
   facts.run = static_cast<uint32_t>(*wholeNumber(fields[COLUMN_RUN]));
   facts.place = generation * (rounds + 1) + round;
   facts.first = generation == 1 && round == 1;
-  const bool fixed = ending == RunEnding::Fixation && oneStrategyHoldsAll(census);
-  facts.last = round == rounds && (generation == generations || living == 0 || fixed);
+  facts.closesGeneration = round == rounds;
+  facts.holder = classHoldingAll(census);
+  facts.last = round == rounds && (generation == generations || living == 0);
   return facts;
 }
 
@@ -127,6 +132,11 @@ std::optional<RowFacts> runsRow(std::string_view line) {
   const bool extinct = field("extinct") == "1";
   if (field("extinct_generation").empty() == extinct ||
       field("fixation_generation").empty() != field("fixed_strategy").empty()) {
+    return std::nullopt;
+  }
+  // The lead can change from the second generation on, up to the last one run.
+  const std::optional<int64_t> change = wholeNumber(field("last_majority_change"));
+  if (change && (*change < 2 || *change > *wholeNumber(field("generations_run")))) {
     return std::nullopt;
   }
   RowFacts facts;
@@ -145,7 +155,7 @@ size_t runColumnsLength(std::string_view line) {
 
 TableScanEnd scanRows(std::istream& table, const std::string& header,
                       const std::function<std::optional<RowFacts>(std::string_view)>& read,
-                      const std::function<void(const RunBlock&)>& visit) {
+                      const std::function<void(const RunBlock&)>& visit, RunEnding ending) {
   TableScanEnd scan;
   std::string line;
   if (!std::getline(table, line) || table.eof()) return scan;
@@ -156,6 +166,7 @@ TableScanEnd scanRows(std::istream& table, const std::string& header,
   std::optional<RunBlock> block;
   int64_t lastPlace = 0;
   int64_t rounds = 0;
+  FixationStreak streak;
   while (std::getline(table, line)) {
     ++lineNumber;
     const std::optional<RowFacts> row = table.eof() ? std::nullopt : read(line);
@@ -173,10 +184,12 @@ TableScanEnd scanRows(std::istream& table, const std::string& header,
       }
       if (block) visit(*block);
       block = RunBlock{row->run, offset, 0, std::string(runColumns), false};
+      streak = {};
       rounds = wholeNumber(fieldsOf(line)[static_cast<size_t>(COLUMN_ROUNDS)], true).value_or(0);
     }
     block->length += line.size() + 1;
-    block->complete = row->last;
+    if (row->closesGeneration) streak.add(row->holder);
+    block->complete = row->last || (row->closesGeneration && streak.endsRun(ending));
     lastPlace = row->place;
     offset += line.size() + 1;
   }
@@ -209,11 +222,9 @@ TableScanEnd scanTableOf(TableKind kind, std::istream& table,
                          const std::function<void(const RunBlock&)>& visit, RunEnding ending) {
   switch (kind) {
     case TableKind::Rounds:
-      return scanRows(
-          table, ROUNDS_HEADER, [ending](std::string_view line) { return roundsRow(line, ending); },
-          visit);
+      return scanRows(table, ROUNDS_HEADER, roundsRow, visit, ending);
     case TableKind::Runs:
-      return scanRows(table, RUNS_HEADER, runsRow, visit);
+      return scanRows(table, RUNS_HEADER, runsRow, visit, ending);
     case TableKind::Census:
       break;
   }
@@ -233,9 +244,11 @@ std::unique_ptr<RunObserver> tableWriter(TableKind kind, RunLabel label, RowSpoo
 }
 
 EndRule endRuleOf(RunEnding ending) {
-  if (ending == RunEnding::Generations) return nullptr;
-  return
-      [](const GenerationStats& closing) { return oneStrategyHoldsAll(closingAliveOf(closing)); };
+  if (!ending.atFixation()) return nullptr;
+  return [ending, streak = FixationStreak()](const GenerationStats& closing) mutable {
+    streak.add(classHoldingAll(closingAliveOf(closing)));
+    return streak.endsRun(ending);
+  };
 }
 
 std::string tableName(TableKind kind) {

@@ -42,6 +42,7 @@ TableScanEnd scanTableFileOf(TableKind kind, const std::filesystem::path& file,
 std::unique_ptr<RunObserver> tableWriter(TableKind kind, RunLabel label, RowSpool& rows);
 
 // The model's end rule for runs that end as `ending` says; none for Generations.
+// It counts the generations of its run: one rule for each run.
 EndRule endRuleOf(RunEnding ending);
 
 // "census table", "rounds table", "runs table".

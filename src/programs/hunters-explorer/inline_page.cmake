@@ -1,9 +1,9 @@
 # Makes the explorer page, one self-contained file: replaces each placeholder
 # of TEMPLATE by the file named below, and writes PAGE.
 #   cmake -DPAGE=... -DTEMPLATE=... -DMAP_STYLE=... -DSTYLE=... -DSCRIPT=... -DRENDERER=...
-#         -DMODEL=... -DCHARTS=... -DCHARTS_STYLE=... -P inline_page.cmake
+#         -DMODEL=... -DCHARTS=... -DCHARTS_STYLE=... -DABOUT=... -P inline_page.cmake
 file(READ "${TEMPLATE}" page)
-foreach(part CHARTS_STYLE MAP_STYLE STYLE CHARTS MODEL RENDERER SCRIPT)
+foreach(part ABOUT CHARTS_STYLE MAP_STYLE STYLE CHARTS MODEL RENDERER SCRIPT)
   file(READ "${${part}}" text)
   # Inside a <style> or <script> element nothing may close it early.
   string(TOLOWER "${text}" lower)

@@ -39,9 +39,24 @@ void addStopAt(CLI::App& command, std::string& stopAt) {
   command
       .add_option("--stop-at", stopAt,
                   "fixation: a run ends with the first generation in which one strategy holds "
-                  "every living hunter")
-      ->check(CLI::IsMember({"fixation"}))
+                  "every living hunter; fixation:K, with the K-th such generation in a row "
+                  "held by the same strategy (K from 1). Fixation is not final in this model: "
+                  "stopping there can change which strategy a run ends with")
+      ->check([](const std::string& text) { return stopAtRefusal(text); })
       ->type_name("WHEN");
+}
+
+// The chart's grid: the same options wherever a chart is drawn.
+void addFacetOptions(CLI::App& command, FacetChoice& facets) {
+  command
+      .add_option("--facet-rows", facets.rows,
+                  "The varied parameter whose values make the chart's rows (default: the first "
+                  "varied parameter not drawn along x)")
+      ->type_name("PARAMETER");
+  command
+      .add_option("--facet-cols", facets.columns,
+                  "The varied parameter whose values make the chart's columns (default: the next)")
+      ->type_name("PARAMETER");
 }
 
 CLI::App* addRunCommand(CLI::App& app, RunOptions& run) {
@@ -110,12 +125,13 @@ CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep, std::string
       ->type_name("FILE");
   command->add_flag("--resume", sweep.resume,
                     "Keep the complete runs already in the table; run the others");
-  command->add_option("--plot", sweep.plot, "Draw the chart into FILE.svg or FILE.png")
+  command->add_option("--plot", sweep.plot, "Draw the chart into FILE.svg, FILE.png or FILE.pdf")
       ->type_name("FILE");
   command
       ->add_option("--plot-x", sweep.plotX,
                    "With --plot: draw how the runs end against this varied parameter instead")
       ->type_name("PARAMETER");
+  addFacetOptions(*command, sweep.facets);
   command
       ->add_option("--plan", sweep.plan,
                    "Instead of running, write one " + std::string(program) +
@@ -130,23 +146,42 @@ CLI::App* addSweepCommand(CLI::App& app, SweepCommandOptions& sweep, std::string
 
 CLI::App* addMergeCommand(CLI::App& app, MergeOptions& merge) {
   CLI::App* command = app.add_subcommand("merge", "Joins part tables into one table, in run order");
-  command->add_option("parts", merge.parts, "The part tables")->required();
+  command
+      ->add_option("parts", merge.parts,
+                   "The part tables, or directories of them (run-N.csv; see --kind)")
+      ->required();
   command->add_option("-o,--output", merge.output, "The table to write")->required();
   command->add_option("--runs", merge.runs,
                       "The number of runs expected (default: up to the highest found)");
   addStopAt(*command, merge.stopAt);
+  command
+      ->add_option("--kind", merge.kind,
+                   "Which parts of a directory: census (run-N.csv, the default), rounds "
+                   "(run-N.rounds.csv) or runs (run-N.runs.csv)")
+      ->check(CLI::IsMember({"census", "rounds", "runs"}));
+  // The sweep of a plan, so that a part of another plan is refused.
+  command->add_option("--seed", merge.seed,
+                      "The sweep's seed: every run must be that sweep's, with its seed and "
+                      "parameters (with --vary, --repeat, --set and --answers as the sweep had)");
+  command->add_option("--repeat", merge.repeat, "With --seed: the sweep's runs of a combination");
+  command->add_option("--vary", merge.vary, "With --seed: the sweep's variations (repeatable)")
+      ->type_name("NAME=LIST")
+      ->allow_extra_args(false);
+  addParameterOptions(*command, merge.parameters);
   return command;
 }
 
 CLI::App* addPlotCommand(CLI::App& app, PlotOptions& plot) {
   CLI::App* command = app.add_subcommand("plot", "Draws the chart of a table with gnuplot");
   command->add_option("table", plot.table, "The census table")->required();
-  command->add_option("-o,--output", plot.output, "FILE.svg or FILE.png")->required();
+  command->add_option("-o,--output", plot.output, "FILE.svg, FILE.png or FILE.pdf")->required();
   command
       ->add_option("--x", plot.x,
-                   "Draw how the runs end against this varied parameter: each strategy's share "
-                   "of the living at the end, with its 95 % interval, and the runs that died out")
+                   "Draw how the runs end against this varied parameter: the share of runs each "
+                   "strategy ends as the majority in, with its 95 % interval, each run's share, "
+                   "and the runs that died out")
       ->type_name("PARAMETER");
+  addFacetOptions(*command, plot.facets);
   return command;
 }
 

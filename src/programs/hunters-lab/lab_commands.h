@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lab/charts/facet_grid.h"
 #include "lab/sweeps/base_parameters.h"
 #include "lab/tables/census_file.h"
 #include "output/diagnostics.h"
@@ -54,7 +55,7 @@ struct RunOptions {
   std::string html;  // empty: no page
   int32_t htmlEvery = 1;
   std::optional<int32_t> delay;  // the delay between maps the page shows; none: the answers'
-  std::string stopAt;            // "fixation", or empty: the run goes its generations
+  std::string stopAt;  // "fixation", "fixation:K", or empty: the run goes its generations
   uint32_t run = 0;
   int32_t repetition = 0;
   // --run was given: this is one run of a plan, whose experiment lies beside the plan.
@@ -76,16 +77,24 @@ struct SweepCommandOptions {
   bool resume = false;
   std::string plot;
   std::string plotX;
+  FacetChoice facets;
   std::string plan;
   std::string parts;
 };
 ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console);
 
 struct MergeOptions {
-  std::vector<std::string> parts;
+  std::vector<std::string> parts;  // part tables, or directories of them
   std::string output;
   std::optional<uint32_t> runs;
   std::string stopAt;
+  std::string kind = "census";  // which parts of a directory: census, rounds or runs
+  // The sweep the parts must be runs of, as a plan's merge gives it; none
+  // without --seed.
+  std::optional<std::string> seed;
+  int32_t repeat = 1;
+  std::vector<std::string> vary;
+  ParameterSources parameters;
 };
 ExitStatus mergeCommand(const MergeOptions& options, LabConsole& console);
 
@@ -93,10 +102,12 @@ struct PlotOptions {
   std::string table;
   std::string output;
   std::string x;  // a varied parameter: the outcome against it; empty: shares by generation
+  FacetChoice facets;
 };
 ExitStatus plotCommand(const PlotOptions& options, LabConsole& console);
 
-// How runs end for --stop-at: "fixation", or empty for their generations.
+// How runs end for --stop-at: "fixation", "fixation:K", or empty for their
+// generations; a UsageError for anything else.
 RunEnding runEndingOf(const std::string& stopAt);
 
 // `text` as a seed, 0 to 4294967295; a UsageError otherwise.

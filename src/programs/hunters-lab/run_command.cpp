@@ -27,7 +27,9 @@
 namespace hunters {
 
 RunEnding runEndingOf(const std::string& stopAt) {
-  return stopAt == "fixation" ? RunEnding::Fixation : RunEnding::Generations;
+  const std::optional<RunEnding> ending = runEndingOfText(stopAt);
+  if (!ending) throw UsageError("--stop-at: " + stopAtRefusal(stopAt));
+  return *ending;
 }
 
 uint32_t seedOption(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <string_view>
 #include <thread>
 
@@ -24,26 +25,6 @@
 namespace hunters {
 
 namespace {
-
-std::vector<Variation> parseVariations(const std::vector<std::string>& options) {
-  std::vector<Variation> variations;
-  for (const std::string& option : options) {
-    const size_t equals = option.find('=');
-    if (equals == std::string::npos) throw UsageError("--vary " + option + ": not name=LIST");
-    const RunParameter& parameter = parameterNamed(option.substr(0, equals));
-    for (const Variation& earlier : variations) {
-      if (earlier.parameter == &parameter) {
-        throw UsageError(std::string(parameter.name) + " is varied twice");
-      }
-    }
-    try {
-      variations.push_back({&parameter, parseValueList(option.substr(equals + 1))});
-    } catch (const UsageError& error) {
-      throw UsageError("--vary " + option + ": " + error.what());
-    }
-  }
-  return variations;
-}
 
 // The parts directory of a plan: FILE.parts unless --parts names another.
 std::string partsOf(const SweepCommandOptions& options) {
@@ -89,11 +70,6 @@ void checkSweepOutputNames(const SweepCommandOptions& options) {
     checkNotSameFile(save, outputs);
     checkOutputNames({save}, {answers, config});
   }
-}
-
-bool hasControlCharacter(const std::string& text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
 // One self-contained command line per run of `program` (this one), each
@@ -176,22 +152,29 @@ void checkOutputs(const SweepCommandOptions& options, std::string_view program) 
   if (!options.plot.empty()) checkChartPlace(options.plot, "--plot");
   // A plan is read line by line and each line run by a shell: what goes in it
   // must stay on its line.
-  const auto checkPlanPath = [](const std::string& path, const char* option) {
-    if (hasControlCharacter(path)) {
-      throw UsageError(std::string(option) + ": a path in a plan cannot hold a control character");
-    }
-  };
-  if (!options.plan.empty()) {
-    checkPlanPath(options.plan, "--plan");
-    checkPlanPath(options.parts, "--parts");
-    checkPlanPath(std::filesystem::absolute(options.plan).string(), "--plan");
-    checkPlanPath(currentExecutable(program).string(), "the program's own path");
-  }
+  if (!options.plan.empty()) checkPlanPaths(options.plan, options.parts, program);
   checkSweepOutputNames(options);
   if (options.repeat < 1) throw UsageError("--repeat must be 1 or more");
   if (options.jobs && (*options.jobs < 1 || *options.jobs > MAX_JOBS)) {
     throw UsageError("--jobs must be from 1 to " + std::to_string(MAX_JOBS));
   }
+}
+
+// The chart's grid, refused before the first run when it cannot be read.
+void checkChartGrid(const SweepCommandOptions& options, const std::vector<Variation>& variations) {
+  if (options.plot.empty()) {
+    if (!options.facets.rows.empty() || !options.facets.columns.empty()) {
+      throw UsageError("--facet-rows and --facet-cols need --plot FILE for their chart");
+    }
+    return;
+  }
+  std::vector<FacetFactor> varied;
+  for (const Variation& variation : variations) {
+    std::set<int64_t> values(variation.values.begin(), variation.values.end());
+    if (values.size() > 1)
+      varied.push_back({variation.parameter->name, {values.begin(), values.end()}});
+  }
+  facetGrid(varied, options.plotX, options.facets);
 }
 
 // The sweep's experiment, the settings that --config reads back: the base
@@ -286,6 +269,7 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
       throw UsageError("--plot-x " + options.plotX + ": the sweep does not vary it");
     }
   }
+  checkChartGrid(options, variations);
   checkOutputs(options, program);
   // The bounds do not depend on the seed: check them before one is drawn.
   SweepPlan(base, variations, options.repeat, 0).check();
@@ -316,7 +300,8 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
     if (!options.roundsCsv.empty()) otherTables.emplace_back("rounds");
     if (!options.runsCsv.empty()) otherTables.emplace_back("runs");
     writePlanScripts(program, options.plan, options.parts, plan.runCount(), options.stopAt,
-                     otherTables);
+                     otherTables,
+                     planSweepArguments(seed, options.repeat, options.vary, base, varied));
     // Beside the plan, the sweep it spreads out, to write it again.
     if (!beside.empty()) {
       writeBesideExperiment(
@@ -359,9 +344,10 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
     return stoppedBySignal(signals.signalNumber());
   }
   if (!options.plot.empty() && !options.plotX.empty()) {
-    drawOutcomeChart(options.csv, options.plotX, options.plot, console.diagnostics.program());
+    drawOutcomeChart(options.csv, options.plotX, options.facets, options.plot,
+                     console.diagnostics.program());
   } else if (!options.plot.empty()) {
-    drawChart(options.csv, options.plot, console.diagnostics.program());
+    drawChart(options.csv, options.facets, options.plot, console.diagnostics.program());
   }
   return ExitStatus::Success;
 }
