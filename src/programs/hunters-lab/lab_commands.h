@@ -55,7 +55,7 @@ struct RunOptions {
   std::string html;  // empty: no page
   int32_t htmlEvery = 1;
   std::optional<int32_t> delay;  // the delay between maps the page shows; none: the answers'
-  std::string stopAt;  // "fixation", "fixation:K", or empty: the run goes its generations
+  std::string stopAt;            // "fixation", "fixation:K", or empty: the run goes its generations
   uint32_t run = 0;
   int32_t repetition = 0;
   // --run was given: this is one run of a plan, whose experiment lies beside the plan.
