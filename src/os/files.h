@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <streambuf>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -20,12 +21,28 @@ namespace hunters {
 // nothing that must stay whole while it is written.
 bool isWrittenInPlace(const std::filesystem::path& path);
 
+// Whether nothing can be made beside `path`: it is written in place, or it is
+// a name the system gives a stream (/dev/stdout, /proc/self/fd/1), which may
+// lead to a regular file when the shell redirected it into one.
+bool hasNothingBeside(const std::filesystem::path& path);
+
 // True when files can be created in `directory` (empty: the current one).
 bool isWritableDirectory(const std::filesystem::path& directory);
 
 // True when a file can be written at `path`: a device or a pipe there, or a
 // directory that takes new files and nothing there that is a directory.
 bool canWriteFileAt(const std::filesystem::path& path);
+
+// The whole text of `path` when it is a regular file of `limit` bytes at most;
+// otherwise nothing, and `problem` says why ("not a regular file", "larger
+// than 1024 KiB", or the system's reason). A device or a pipe is never read:
+// it could go on for ever.
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, size_t limit,
+                                           std::string& problem);
+
+// True when `a` and `b` name one file: the same path once `..` and symbolic
+// links are resolved, or, where both exist, one file under two names (a hard link).
+bool namesSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // Where output meant for `target` goes: the file a symbolic link names, or
 // `target` itself.

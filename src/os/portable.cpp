@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <random>
 
 #include "os/descriptors.h"
@@ -61,6 +62,48 @@ bool isWrittenInPlace(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   return !error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
+}
+
+std::optional<std::string> readRegularFile(const fs::path& path, size_t limit,
+                                           std::string& problem) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (error) {
+    problem = error.message();
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(status)) {
+    problem = "not a regular file";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string text(limit + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad() || !in.is_open()) {
+    problem = "cannot be read";
+    return std::nullopt;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > limit) {
+    problem = "larger than " + std::to_string(limit / 1024) + " KiB";
+    return std::nullopt;
+  }
+  return text;
+}
+
+bool namesSameFile(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  const fs::path first = fs::weakly_canonical(fs::absolute(a, error), error);
+  const fs::path second = fs::weakly_canonical(fs::absolute(b, error), error);
+  if (!first.empty() && first == second) return true;
+  return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
+}
+
+bool hasNothingBeside(const fs::path& path) {
+  if (isWrittenInPlace(path)) return true;
+  std::error_code error;
+  const std::string place = fs::absolute(path, error).lexically_normal().generic_string();
+  return place.starts_with("/dev/") || place.starts_with("/proc/");
 }
 
 bool canWriteFileAt(const fs::path& path) {

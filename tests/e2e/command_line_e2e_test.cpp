@@ -149,12 +149,27 @@ TEST_F(CommandLine, SavedAnswersReplayTheRun) {
   EXPECT_TRUE(readFile(work() / "gen_output.dat") == golden.report) << "the report differs";
   EXPECT_TRUE(readFile(work() / "log_output.dat") == golden.log) << "the log differs";
 
-  // A place where no file can be written is refused before the first prompt.
-  const Outcome refused = run({"--save-answers", "absent/saved.txt"}, golden.answers);
-  EXPECT_EQ(refused.exitCode, 2);
-  EXPECT_EQ(refused.output, "");
-  EXPECT_EQ(refused.errors,
-            "hunters: --save-answers absent/saved.txt: cannot write a file there\n");
+  // A place where no file can be written, or one of the run's own files under
+  // any name, is refused before the first prompt, and nothing is touched.
+  fs::create_directory(work() / "sub");
+  fs::create_symlink("../log_output.dat", work() / "sub" / "log-link.dat");
+  const std::string report = readFile(work() / "gen_output.dat");
+  const std::string log = readFile(work() / "log_output.dat");
+  for (const auto& [file, problem] :
+       {std::pair{"absent/saved.txt", "cannot write a file there"},
+        std::pair{"gen_output.dat", "the run writes gen_output.dat itself"},
+        std::pair{"./log_output.dat", "the run writes log_output.dat itself"},
+        std::pair{"sub/../gen_output.dat", "the run writes gen_output.dat itself"},
+        std::pair{"sub/log-link.dat", "the run writes log_output.dat itself"}}) {
+    SCOPED_TRACE(file);
+    const Outcome refused = run({"--save-answers", file}, golden.answers);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.output, "");
+    EXPECT_EQ(refused.errors,
+              std::string("hunters: --save-answers ") + file + ": " + problem + "\n");
+    EXPECT_EQ(readFile(work() / "gen_output.dat"), report);
+    EXPECT_EQ(readFile(work() / "log_output.dat"), log);
+  }
 }
 
 // Standard output on a full disk: the run and its files go on as ever, then a

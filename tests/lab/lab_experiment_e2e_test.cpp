@@ -135,13 +135,28 @@ TEST_F(LabExperiment, AFileThatCannotBeReadAsAnExperimentIsRefused) {
   };
   const std::vector<Case> cases{
       {"an unknown setting", SMALL_WORLD + "widht = 3\n", "run",
-       "--config bad.toml: unknown setting 'widht'"},
-      {"a section", "[sweep]\nrepeat = 2\n", "sweep", "sections are not read ([sweep])"},
+       "--config bad.toml:16:9: unknown setting 'widht'"},
+      {"a section", "[sweep]\nrepeat = 2\n", "sweep",
+       "--config bad.toml:1:1: sections are not read ([sweep])"},
       {"a variation for a single run", SMALL_WORLD + "vary = ['vision=1,2']\n", "run",
-       "unknown setting 'vary'"},
+       "--config bad.toml:16:8: unknown setting 'vary'"},
       {"a parameter both set and varied", SMALL_WORLD + "vary = ['vision=1,2']\ncsv = 't.csv'\n",
-       "sweep", "vision is both set and varied in the experiment file"},
-      {"two values for a parameter", "width = [3, 4]\n", "run", "width takes one value"},
+       "sweep", "--config bad.toml:16:8: vision is both set and varied in the experiment file"},
+      {"two values for a parameter", "width = [3, 4]\n", "run",
+       "--config bad.toml:1:9: width takes one value"},
+      {"a list for a parameter", "vision = [7]\n", "run",
+       "--config bad.toml:1:10: vision takes one value"},
+      // What is not TOML 1.0 is refused where it stands, not read as something else.
+      {"a trailing comma", "vision = 7,\n", "run", "--config bad.toml:1:11: "},
+      {"a leading zero", "vision = 07\n", "run", "--config bad.toml:1:12: "},
+      {"an unterminated string", "csv = 'a.csv\n", "run", "--config bad.toml:1:13: "},
+      {"a key given twice", "seed = 1\nseed = 2\n", "run", "--config bad.toml:2:"},
+      {"a number with a fraction", "repeat = 1.5\n", "sweep",
+       "--config bad.toml:1:10: repeat: a string, a whole number, true or false"},
+      {"a control character in a value", "csv = \"a\\nb.csv\"\n", "run",
+       "--config bad.toml:1:7: csv: a control character in its value"},
+      {"a value the option refuses", "stop-at = 'never'\n", "run",
+       "--config bad.toml:1:11: stop-at: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,17 +166,19 @@ TEST_F(LabExperiment, AFileThatCannotBeReadAsAnExperimentIsRefused) {
     EXPECT_NE(finished.errors.find(c.expected), std::string::npos) << finished.errors;
     EXPECT_EQ(std::count(finished.errors.begin(), finished.errors.end(), '\n'), 1);
   }
-  const Finished missing = lab(words("run --config nowhere.toml"));
-  EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.errors.find("--config nowhere.toml"), std::string::npos);
-  // A path that no TOML string holds as CLI11 reads it back.
-  writeFile(work() / "ok.toml", SMALL_WORLD);
-  const Finished quotes =
-      lab({"run", "--config", "ok.toml", "--save-config", "s.toml", "--csv", "a'b\"c.csv"});
-  EXPECT_EQ(quotes.status, 2);
-  EXPECT_NE(quotes.errors.find("cannot be written in an experiment file"), std::string::npos)
-      << quotes.errors;
-  EXPECT_FALSE(fs::exists(work() / "s.toml"));
+  // Only a regular file is read, and only up to its bound.
+  fs::create_directory(work() / "directory.toml");
+  writeFile(work() / "large.toml", "# " + std::string(size_t{1} << 20, 'x') + "\n");
+  for (const auto& [file, expected] :
+       {std::pair{"nowhere.toml", "--config nowhere.toml: "},
+        std::pair{"directory.toml", "--config directory.toml: not a regular file"},
+        std::pair{"/dev/zero", "--config /dev/zero: not a regular file"},
+        std::pair{"large.toml", "--config large.toml: larger than 1024 KiB"}}) {
+    SCOPED_TRACE(file);
+    const Finished finished = lab({"run", "--config", file});
+    EXPECT_EQ(finished.status, 2);
+    EXPECT_NE(finished.errors.find(expected), std::string::npos) << finished.errors;
+  }
 }
 
 }  // namespace hunters

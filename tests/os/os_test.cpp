@@ -205,6 +205,70 @@ TEST(WritableDirectory, IsAnExistingDirectoryAndLeavesNothingBehind) {
   EXPECT_EQ(left, std::vector<std::string>{"file.txt"});
 }
 
+// One file under two names is found by what the names resolve to, whether
+// the file is there yet or not; two files are never taken for one.
+TEST(NamesSameFile, ResolvesDotsLinksAndHardLinks) {
+  TemporaryDirectory work;
+  const std::filesystem::path root = work.path();
+  writeFile(root / "t.csv", "table\n");
+  writeFile(root / "u.csv", "table\n");
+  std::filesystem::create_directory(root / "sub");
+  std::filesystem::create_hard_link(root / "t.csv", root / "hard.csv");
+  std::error_code noLinks;
+  std::filesystem::create_symlink("t.csv", root / "link.csv", noLinks);
+  struct Case {
+    std::filesystem::path a;
+    std::filesystem::path b;
+    bool same;
+  };
+  std::vector<Case> cases{
+      {root / "t.csv", root / "t.csv", true},
+      {root / "t.csv", root / "sub" / ".." / "t.csv", true},
+      {root / "t.csv", root / "." / "t.csv", true},
+      {root / "t.csv", root / "hard.csv", true},
+      {root / "new.csv", root / "sub" / ".." / "new.csv", true},
+      {root / "t.csv", root / "u.csv", false},
+      {root / "new.csv", root / "other.csv", false},
+      {root / "t.csv", root / "sub" / "t.csv", false},
+  };
+  // Symbolic links need a privilege on Windows: checked where they can be made.
+  if (!noLinks) cases.push_back({root / "link.csv", root / "t.csv", true});
+  for (const Case& c : cases) {
+    EXPECT_EQ(namesSameFile(c.a, c.b), c.same) << c.a << " and " << c.b;
+    EXPECT_EQ(namesSameFile(c.b, c.a), c.same) << c.b << " and " << c.a;
+  }
+}
+
+// A regular file is read whole up to its bound; anything else is refused
+// unread, with the reason.
+TEST(ReadRegularFile, ReadsAFileUpToItsBoundAndNothingElse) {
+  TemporaryDirectory work;
+  const std::string bound(2048, 'x');
+  writeFile(work.path() / "bound.txt", bound);
+  writeFile(work.path() / "over.txt", bound + "x");
+  std::filesystem::create_directory(work.path() / "directory");
+  struct Case {
+    std::filesystem::path file;
+    std::optional<std::string> text;
+    std::string problem;
+  };
+  const std::vector<Case> cases{
+      {work.path() / "bound.txt", bound, ""},
+      {work.path() / "over.txt", std::nullopt, "larger than 2 KiB"},
+      {work.path() / "directory", std::nullopt, "not a regular file"},
+      {work.path() / "absent.txt", std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    std::string problem;
+    EXPECT_EQ(readRegularFile(c.file, bound.size(), problem), c.text);
+    if (!c.problem.empty()) {
+      EXPECT_EQ(problem, c.problem);
+    }
+    EXPECT_EQ(problem.empty(), c.text.has_value()) << problem;
+  }
+}
+
 TEST(ReplacementFile, ReplacesItsPlaceWholeOnlyWhenCommitted) {
   TemporaryDirectory work;
   const std::filesystem::path target = work.path() / "table.csv";

@@ -290,6 +290,7 @@ SweepOutcome runSweep(const SweepPlan& plan, const SweepOptions& options,
     if (options.resume) done = std::min(done, wholePrefixOf(plan, table, options.ending));
   }
   const uint32_t pending = plan.runCount() - done;
+  if (options.tablesReady) options.tablesReady();
 
   const int32_t jobCount = static_cast<int32_t>(std::min<int64_t>(
       std::clamp<int32_t>(options.jobs, 1, MAX_JOBS), std::max<uint32_t>(pending, 1)));

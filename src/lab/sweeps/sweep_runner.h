@@ -40,6 +40,9 @@ struct SweepOptions {
   std::function<std::unique_ptr<RunObserver>(const PlannedRun&)> runObserver;
   // When given, told the runs in the tables on the calling thread, as the bar is.
   std::function<void(uint32_t)> progressed;
+  // Called once the tables are locked and found fit to write, before the
+  // first run: what goes beside the tables is written then. May be empty.
+  std::function<void()> tablesReady;
 };
 
 struct SweepOutcome {

@@ -122,6 +122,12 @@ class RunTally {
   std::optional<OutOfOrder> outOfOrder_;
 };
 
+// What a row of a `kind` table is called: "census", "rounds" or "runs".
+std::string rowName(TableKind kind) {
+  const std::string name = tableName(kind);
+  return name.substr(0, name.find(' '));
+}
+
 // Copies `length` bytes from `offset` on of `from` to `to`; false when they cannot be read.
 bool copyRows(std::istream& from, uint64_t offset, uint64_t length, std::ostream& to) {
   std::vector<char> buffer(static_cast<size_t>(std::min<uint64_t>(length, uint64_t{1} << 16)));
@@ -165,7 +171,7 @@ bool mergePart(const std::filesystem::path& part, TableKind kind, RunEnding endi
   }
   if (scan.firstBadLine != 0) {
     throw UsageError("part " + part.string() + " line " + std::to_string(scan.firstBadLine) +
-                     " is not a census row");
+                     " is not a " + rowName(kind) + " row");
   }
   if (unfinished) {
     throw UsageError("part " + part.string() + " holds run " + std::to_string(*unfinished) +
@@ -179,6 +185,12 @@ bool mergePart(const std::filesystem::path& part, TableKind kind, RunEnding endi
 void mergeTables(const std::vector<std::filesystem::path>& parts,
                  const std::filesystem::path& output, std::optional<uint32_t> runCount,
                  RunEnding ending, const std::function<bool(const RunBlock&)>& belongs) {
+  // A part is read more than once, and a device or a pipe may never end.
+  for (const std::filesystem::path& part : parts) {
+    if (isWrittenInPlace(part)) {
+      throw UsageError("part " + part.string() + " is a device or a pipe, not a part table");
+    }
+  }
   const TableKind kind = kindOfParts(parts);
   ReplacementFile merged(output);
   if (!merged.opened()) {

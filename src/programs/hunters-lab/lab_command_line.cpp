@@ -92,6 +92,12 @@ CLI::App* addRunCommand(CLI::App& app, RunOptions& run) {
       ->add_option("--html-every", run.htmlEvery,
                    "Keep on the page the maps of every Nth generation only (default 1: all)")
       ->type_name("N");
+  command
+      ->add_option("--delay", run.delay,
+                   "The delay between maps, in milliseconds, that the page replays them with "
+                   "(default: the answers file's, else 0)")
+      ->check(CLI::NonNegativeNumber)
+      ->type_name("MS");
   command->add_option("--run", run.run, "The run number its rows carry (for plans)");
   command->add_option("--repetition", run.repetition,
                       "The repetition number its rows carry (for plans)");

@@ -27,10 +27,21 @@ struct LabConsole {
   std::string commandLine;
 };
 
-// The experiment files of run and sweep: one to read, one to write instead of running.
+// One setting of an experiment file: an option by its long name, or a
+// parameter by its name, and its value, or its values as a list.
+struct ExperimentSetting {
+  std::string key;
+  std::vector<std::string> values;
+  bool list = false;
+  bool flag = false;  // true or false rather than a string or a number
+};
+
+// The experiment files of run and sweep: one to read, one to write instead of
+// running, and the command's options as its experiment records them.
 struct ExperimentFiles {
   std::string config;
   std::string save;
+  std::vector<ExperimentSetting> options;
 };
 
 struct RunOptions {
@@ -44,7 +55,8 @@ struct RunOptions {
   std::string files;
   std::string html;  // empty: no page
   int32_t htmlEvery = 1;
-  std::string stopAt;  // "fixation", "fixation:K", or empty: the run goes its generations
+  std::optional<int32_t> delay;  // the delay between maps the page shows; none: the answers'
+  std::string stopAt;            // "fixation", "fixation:K", or empty: the run goes its generations
   uint32_t run = 0;
   int32_t repetition = 0;
   // --run was given: this is one run of a plan, whose experiment lies beside the plan.
@@ -58,7 +70,7 @@ struct SweepCommandOptions {
   std::vector<std::string> vary;
   int32_t repeat = 1;
   std::optional<std::string> seed;
-  int32_t jobs = 0;  // 0: one per core
+  std::optional<int32_t> jobs;  // none: one per core
   std::string csv;
   std::string roundsCsv;
   std::string runsCsv;

@@ -39,12 +39,17 @@ ExitStatus runLab(int argc, char** argv, Diagnostics& diagnostics) {
     commandLine.run.partOfPlan = commandLine.runCommand->count("--run") > 0;
     if (!commandLine.run.experiment.config.empty()) {
       applyExperimentFile(*commandLine.runCommand, commandLine.run.experiment.config,
-                          commandLine.run.parameters, nullptr);
+                          commandLine.run.parameters);
     }
     if (!commandLine.sweep.experiment.config.empty()) {
       applyExperimentFile(*commandLine.sweepCommand, commandLine.sweep.experiment.config,
-                          commandLine.sweep.parameters, &commandLine.sweep.vary);
+                          commandLine.sweep.parameters);
     }
+    // What the experiment records comes from each command's own options; the
+    // command fills in the seed it drew and the delay its page shows.
+    commandLine.run.experiment.options =
+        recordedOptions(*commandLine.runCommand, {"seed", "delay"});
+    commandLine.sweep.experiment.options = recordedOptions(*commandLine.sweepCommand, {"seed"});
     if (*commandLine.runCommand) return runCommand(commandLine.run, console);
     if (*commandLine.sweepCommand) return sweepCommand(commandLine.sweep, console);
     if (*commandLine.mergeCommand) return mergeCommand(commandLine.merge, console);

@@ -241,7 +241,7 @@ void writePlanScripts(std::string_view name, const std::string& plan, const std:
                       uint32_t runs, const std::string& stopAt,
                       const std::vector<std::string>& otherTables,
                       const std::vector<std::string>& sweep) {
-  if (isWrittenInPlace(plan)) return;
+  if (hasNothingBeside(plan)) return;
   const std::filesystem::path planFile = std::filesystem::absolute(plan);
   const std::filesystem::path partsDirectory =
       std::filesystem::absolute(parts.empty() ? plan + ".parts" : parts);

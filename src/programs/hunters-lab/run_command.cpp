@@ -22,6 +22,7 @@
 #include "page/run_recorder.h"
 #include "programs/hunters-lab/experiment_file.h"
 #include "programs/hunters-lab/lab_commands.h"
+#include "programs/hunters-lab/output_names.h"
 
 namespace hunters {
 
@@ -152,10 +153,29 @@ void checkPageSize(const RunOptions& options, const RunParameters& parameters) {
                    std::to_string(every));
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return !a.empty() && !b.empty() && a != "-" &&
-         std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
+// The experiment file written beside the census table: none for standard
+// output, a device or a pipe, or a run of a plan, whose experiment lies beside the plan.
+std::string besideExperimentOf(const RunOptions& options) {
+  if (options.csv.empty() || options.csv == "-" || hasNothingBeside(options.csv) ||
+      options.partOfPlan) {
+    return "";
+  }
+  return options.csv + ".toml";
+}
+
+// Every file the run writes but its experiment, each by the option that names it.
+std::vector<NamedFile> outputsOf(const RunOptions& options) {
+  std::vector<NamedFile> outputs{{"--csv", options.csv},
+                                 {"--rounds-csv", options.roundsCsv},
+                                 {"--runs-csv", options.runsCsv},
+                                 {"--agents-csv", options.agentsCsv},
+                                 {"--html", options.html}};
+  if (!options.files.empty()) {
+    for (const char* file : {"gen_output.dat", "log_output.dat"}) {
+      outputs.push_back({"--files", (std::filesystem::path(options.files) / file).string()});
+    }
+  }
+  return outputs;
 }
 
 void checkOutputs(const RunOptions& options, const RunParameters& parameters) {
@@ -163,43 +183,63 @@ void checkOutputs(const RunOptions& options, const RunParameters& parameters) {
     throw UsageError("--files " + options.files + ": not a directory this program can write in");
   }
   // Each output a file of its own; standard output for one table at most.
-  std::vector<std::pair<std::string, const char*>> outputs;
+  std::vector<std::string> toStandardOutput;
   for (const auto& [file, option, what] : {std::tuple{&options.csv, "--csv", "table"},
                                            std::tuple{&options.roundsCsv, "--rounds-csv", "table"},
                                            std::tuple{&options.runsCsv, "--runs-csv", "table"},
                                            std::tuple{&options.agentsCsv, "--agents-csv", "table"},
                                            std::tuple{&options.html, "--html", "page"}}) {
-    if (file->empty()) continue;
     checkFilePlace(*file, option, what);
-    for (const auto& [earlier, earlierOption] : outputs) {
-      if (sameFile(earlier, *file) || (*file == "-" && earlier == "-")) {
-        throw UsageError(std::string(earlierOption) + " and " + option + " name the same file " +
-                         *file);
-      }
+    if (*file != "-") continue;
+    if (!toStandardOutput.empty()) {
+      throw UsageError(toStandardOutput.front() + " and " + option + " name the same file -");
     }
-    outputs.emplace_back(*file, option);
+    toStandardOutput.emplace_back(option);
+  }
+  std::vector<NamedFile> outputs = outputsOf(options);
+  const NamedFile beside{"the experiment beside --csv", besideExperimentOf(options)};
+  const NamedFile config{"--config", options.experiment.config};
+  const NamedFile answers{"--answers", options.parameters.answersFile};
+  // The experiment beside the table may be the file read: checked by what it holds, later.
+  checkOutputNames(outputs, {config});
+  outputs.push_back(beside);
+  checkOutputNames(outputs, {answers});
+  if (!options.experiment.save.empty()) {
+    const NamedFile save{"--save-config", options.experiment.save};
+    outputs.pop_back();
+    checkNotSameFile(save, outputs);
+    checkOutputNames({save}, {answers, config});
   }
   checkPageSize(options, parameters);
   checkFilePlace(options.experiment.save, "--save-config", "file");
 }
 
-// The run as an experiment file that --config reads back.
-std::string runExperiment(const RunOptions& options, const RunParameters& parameters, uint32_t seed,
-                          const std::string& heading) {
+// The run's experiment, the settings that --config reads back.
+std::string runSettings(const RunOptions& options, const RunParameters& parameters, uint32_t seed) {
   std::vector<ExperimentSetting> settings = parameterSettings(parameters);
-  settings.push_back({"seed", {std::to_string(seed)}, false, true});
-  settings.push_back({"run", {std::to_string(options.run)}, false, true});
-  settings.push_back({"repetition", {std::to_string(options.repetition)}, false, true});
-  for (const auto& [key, value] :
-       {std::pair{"csv", &options.csv}, std::pair{"files", &options.files},
-        std::pair{"html", &options.html}}) {
-    if (!value->empty()) settings.push_back({key, {*value}, false, false});
+  std::vector<ExperimentSetting> recorded =
+      withValue(withValue(options.experiment.options, "seed", std::to_string(seed)), "delay",
+                std::to_string(parameters.sleepDelay));
+  // The delay is the page's: a run without one has none to keep.
+  if (options.html.empty() && !options.delay) {
+    std::erase_if(recorded, [](const ExperimentSetting& s) { return s.key == "delay"; });
   }
-  if (!options.stopAt.empty()) settings.push_back({"stop-at", {options.stopAt}, false, false});
-  if (options.htmlEvery != 1) {
-    settings.push_back({"html-every", {std::to_string(options.htmlEvery)}, false, true});
+  settings.insert(settings.end(), recorded.begin(), recorded.end());
+  return experimentSettingsText(settings);
+}
+
+// A UsageError when the experiment beside the table is the file read and
+// this run would write another experiment into it.
+void checkBesideIsNotChanged(const RunOptions& options, const std::string& settings) {
+  const std::string beside = besideExperimentOf(options);
+  if (beside.empty() || options.experiment.config.empty() ||
+      !namesSameFile(beside, options.experiment.config) ||
+      settingsOfFile(options.experiment.config) == settings) {
+    return;
   }
-  return experimentText(heading, settings);
+  throw UsageError("--csv " + options.csv + ": the experiment beside it is the --config file " +
+                   options.experiment.config +
+                   ", which this command would change; write the table elsewhere");
 }
 
 // The lock on writing `file`, when it is a file.
@@ -238,16 +278,19 @@ ExitStatus writeTables(const std::vector<std::unique_ptr<RunTableOutput>>& table
 }  // namespace
 
 ExitStatus runCommand(const RunOptions& options, LabConsole& console) {
-  const RunParameters parameters = checkedParameters(options.parameters);
+  RunParameters parameters = checkedParameters(options.parameters);
+  if (options.delay) parameters.sleepDelay = *options.delay;
   checkOutputs(options, parameters);
   // A seed given is checked now; one from the clock is drawn once nothing can be refused.
   const uint32_t givenSeed = options.seed ? seedOption(*options.seed) : 0;
+  // The experiment is written after the run: what it cannot hold is refused before.
+  runSettings(options, parameters, givenSeed);
   if (!options.experiment.save.empty()) {
     const uint32_t seed = options.seed ? givenSeed : seedFromClock(console, "run");
     writeExperimentFile(
         options.experiment.save,
-        runExperiment(options, parameters, seed,
-                      savedExperimentHeading(console, "run", options.experiment.save)),
+        experimentText(savedExperimentHeading(console, "run", options.experiment.save),
+                       runSettings(options, parameters, seed)),
         false);
     return ExitStatus::Success;
   }
@@ -257,6 +300,8 @@ ExitStatus runCommand(const RunOptions& options, LabConsole& console) {
   const std::unique_ptr<TargetLock> pageLock =
       lockFile(options.html, console.diagnostics.program());
   const uint32_t seed = options.seed ? givenSeed : seedFromClock(console, "run");
+  const std::string settings = runSettings(options, parameters, seed);
+  checkBesideIsNotChanged(options, settings);
 
   RunObservers observers;
   for (const auto& table : tables) observers.add(table->writer());
@@ -282,15 +327,13 @@ ExitStatus runCommand(const RunOptions& options, LabConsole& console) {
   if (const ExitStatus tablesWritten = writeTables(tables, console);
       tablesWritten != ExitStatus::Success) {
     status = tablesWritten;
-  } else if (!options.csv.empty() && options.csv != "-" && !isWrittenInPlace(options.csv) &&
-             !options.partOfPlan) {
+  } else if (const std::string beside = besideExperimentOf(options); !beside.empty()) {
     // Beside the table, the experiment that made it, to make it again.
-    const std::string beside = options.csv + ".toml";
-    writeExperimentFile(
-        beside,
-        runExperiment(options, parameters, seed,
-                      besideExperimentHeading(console, "The experiment that made " + options.csv,
-                                              "run", beside, "makes the same table again.")),
+    writeBesideExperiment(
+        beside, options.experiment.config,
+        experimentText(besideExperimentHeading(console, "The experiment that made " + options.csv,
+                                               "run", beside, "makes the same table again."),
+                       settings),
         true);
   }
   // Like the table, a page that cannot be written after the run is a failure of the run.

@@ -1,6 +1,7 @@
 // hunters-lab sweep: many runs on threads into one table, or a plan of command
 // lines for other machines.
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -18,11 +19,59 @@
 #include "output/diagnostics.h"
 #include "programs/hunters-lab/experiment_file.h"
 #include "programs/hunters-lab/lab_commands.h"
+#include "programs/hunters-lab/output_names.h"
 #include "programs/hunters-lab/plan_scripts.h"
 
 namespace hunters {
 
 namespace {
+
+// The parts directory of a plan: FILE.parts unless --parts names another.
+std::string partsOf(const SweepCommandOptions& options) {
+  return options.parts.empty() ? options.plan + ".parts" : options.parts;
+}
+
+// The experiment written beside what the sweep makes: its table, or its plan
+// when that is a file (nothing goes beside a device or a pipe).
+std::string besideExperimentOf(const SweepCommandOptions& options) {
+  const std::string& made = options.plan.empty() ? options.csv : options.plan;
+  return made.empty() || hasNothingBeside(made) ? "" : made + ".toml";
+}
+
+// Every file the sweep writes but its experiment, each by the option that names it.
+std::vector<NamedFile> outputsOf(const SweepCommandOptions& options) {
+  if (options.plan.empty()) {
+    return {{"--csv", options.csv},
+            {"--rounds-csv", options.roundsCsv},
+            {"--runs-csv", options.runsCsv},
+            {"--agents-csv", options.agentsCsv},
+            {"--plot", options.plot}};
+  }
+  std::vector<NamedFile> outputs{{"--plan", options.plan}, {"--parts", partsOf(options)}};
+  if (!hasNothingBeside(options.plan)) {
+    outputs.push_back({"the Slurm script beside --plan", options.plan + ".sbatch"});
+    outputs.push_back({"the merge script beside --plan", options.plan + ".merge"});
+  }
+  return outputs;
+}
+
+void checkSweepOutputNames(const SweepCommandOptions& options) {
+  std::vector<NamedFile> outputs = outputsOf(options);
+  const NamedFile config{"--config", options.experiment.config};
+  const NamedFile answers{"--answers", options.parameters.answersFile};
+  // The experiment beside may be the file read: checked by what it holds, later.
+  checkOutputNames(outputs, {config});
+  outputs.push_back(
+      {"the experiment beside --" + std::string(options.plan.empty() ? "csv" : "plan"),
+       besideExperimentOf(options)});
+  checkOutputNames(outputs, {answers});
+  if (!options.experiment.save.empty()) {
+    const NamedFile save{"--save-config", options.experiment.save};
+    outputs.pop_back();
+    checkNotSameFile(save, outputs);
+    checkOutputNames({save}, {answers, config});
+  }
+}
 
 // One self-contained command line per run of `program` (this one), each
 // writing its own part table.
@@ -30,8 +79,7 @@ void writePlan(const SweepPlan& plan, const SweepCommandOptions& options,
                std::string_view program) {
   const std::filesystem::path planFile = options.plan;
   const std::unique_ptr<TargetLock> lock = lockOutput(planFile, program);
-  const std::filesystem::path parts = std::filesystem::absolute(
-      options.parts.empty() ? planFile.string() + ".parts" : options.parts);
+  const std::filesystem::path parts = std::filesystem::absolute(partsOf(options));
   std::error_code error;
   std::filesystem::create_directories(parts, error);
   if (error || !isWritableDirectory(parts)) {
@@ -101,12 +149,18 @@ void checkOutputs(const SweepCommandOptions& options, std::string_view program) 
     tables.push_back(*table);
   }
   if (!options.plan.empty()) checkOutputPlace(options.plan, "--plan", "plan");
+  if (!options.plan.empty() && options.parts.empty() && hasNothingBeside(options.plan)) {
+    throw UsageError("--plan " + options.plan +
+                     ": a plan written into a device or a pipe gets nothing beside it; name the "
+                     "directory of its runs' tables with --parts DIR");
+  }
   if (!options.plot.empty()) checkChartPlace(options.plot, "--plot");
   // A plan is read line by line and each line run by a shell: what goes in it
   // must stay on its line.
   if (!options.plan.empty()) checkPlanPaths(options.plan, options.parts, program);
+  checkSweepOutputNames(options);
   if (options.repeat < 1) throw UsageError("--repeat must be 1 or more");
-  if (options.jobs < 0 || options.jobs > MAX_JOBS) {
+  if (options.jobs && (*options.jobs < 1 || *options.jobs > MAX_JOBS)) {
     throw UsageError("--jobs must be from 1 to " + std::to_string(MAX_JOBS));
   }
 }
@@ -128,22 +182,82 @@ void checkChartGrid(const SweepCommandOptions& options, const std::vector<Variat
   facetGrid(varied, options.plotX, options.facets);
 }
 
-// The sweep as an experiment file that --config reads back: the base
-// parameters, the variations, the repetitions, the seed and the outputs.
-std::string sweepExperiment(const SweepCommandOptions& options, const RunParameters& base,
-                            const std::vector<const RunParameter*>& varied, uint32_t seed,
-                            const std::string& heading) {
+// The sweep's experiment, the settings that --config reads back: the base
+// parameters, then the options, the variations and the seed among them.
+std::string sweepSettings(const SweepCommandOptions& options, const RunParameters& base,
+                          const std::vector<const RunParameter*>& varied, uint32_t seed) {
   std::vector<ExperimentSetting> settings = parameterSettings(base, varied);
-  if (!options.vary.empty()) settings.push_back({"vary", options.vary, true, false});
-  settings.push_back({"repeat", {std::to_string(options.repeat)}, false, true});
-  settings.push_back({"seed", {std::to_string(seed)}, false, true});
-  if (!options.stopAt.empty()) settings.push_back({"stop-at", {options.stopAt}, false, false});
-  for (const auto& [key, value] :
-       {std::pair{"csv", &options.csv}, std::pair{"plot", &options.plot},
-        std::pair{"plan", &options.plan}, std::pair{"parts", &options.parts}}) {
-    if (!value->empty()) settings.push_back({key, {*value}, false, false});
+  const std::vector<ExperimentSetting> recorded =
+      withValue(options.experiment.options, "seed", std::to_string(seed));
+  settings.insert(settings.end(), recorded.begin(), recorded.end());
+  return experimentSettingsText(settings);
+}
+
+// The settings of an experiment that shape its tables: all but how its
+// charts are drawn and where a plan puts its files.
+std::vector<ExperimentSetting> tableShaping(const std::string& settings, const std::string& name) {
+  static constexpr std::array<std::string_view, 6> NOT_SHAPING{"plot",       "plot-x", "facet-rows",
+                                                               "facet-cols", "plan",   "parts"};
+  std::vector<ExperimentSetting> shaping = readExperimentText(settings, name);
+  std::erase_if(shaping, [](const ExperimentSetting& setting) {
+    return std::find(NOT_SHAPING.begin(), NOT_SHAPING.end(), setting.key) != NOT_SHAPING.end();
+  });
+  return shaping;
+}
+
+// The key of the first setting that one of `a` and `b` has and the other has
+// not, or not with the same values; empty when they are alike.
+std::string firstDifference(const std::vector<ExperimentSetting>& a,
+                            const std::vector<ExperimentSetting>& b) {
+  const auto missingFrom = [](const std::vector<ExperimentSetting>& from,
+                              const ExperimentSetting& setting) {
+    return std::none_of(from.begin(), from.end(), [&](const ExperimentSetting& other) {
+      return other.key == setting.key && other.values == setting.values;
+    });
+  };
+  for (const ExperimentSetting& setting : a) {
+    if (missingFrom(b, setting)) return setting.key;
   }
-  return experimentText(heading, settings);
+  for (const ExperimentSetting& setting : b) {
+    if (missingFrom(a, setting)) return setting.key;
+  }
+  return "";
+}
+
+// A UsageError, naming what differs, when the tables to resume were made by
+// another experiment than this one, as the experiment beside them says.
+void checkResumesTheSameExperiment(const std::string& beside, const std::string& settings,
+                                   std::string_view program) {
+  const std::string made = settingsOfFile(beside);
+  if (made.empty()) return;
+  std::vector<ExperimentSetting> before;
+  try {
+    before = tableShaping(made, beside);
+  } catch (const UsageError&) {
+    return;  // not an experiment this program wrote: the tables' own checks remain
+  }
+  const std::vector<ExperimentSetting> now = tableShaping(settings, beside);
+  const std::string differs = firstDifference(before, now);
+  if (differs.empty()) return;
+  const std::string what = findParameter(differs) != nullptr ? differs : "--" + differs;
+  throw UsageError("--resume: " + what + " is not what the tables were made with (" + beside +
+                   "); finish them with " + std::string(program) + " sweep --config " + beside +
+                   " --resume");
+}
+
+// A UsageError when the experiment beside what the sweep makes is the file
+// read and the sweep would write another experiment into it.
+void checkBesideIsNotChanged(const SweepCommandOptions& options, const std::string& settings) {
+  const std::string beside = besideExperimentOf(options);
+  if (beside.empty() || options.experiment.config.empty() ||
+      !namesSameFile(beside, options.experiment.config) ||
+      settingsOfFile(options.experiment.config) == settings) {
+    return;
+  }
+  throw UsageError(
+      "the experiment beside " + std::string(options.plan.empty() ? "--csv " : "--plan ") +
+      (options.plan.empty() ? options.csv : options.plan) + " is the --config file " +
+      options.experiment.config + ", which this command would change; write elsewhere");
 }
 
 }  // namespace
@@ -167,16 +281,24 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
   if (options.resume && !options.seed) {
     throw UsageError("--resume needs the --seed of the sweep it finishes");
   }
+  // What the experiment cannot hold is refused before a seed is drawn.
+  sweepSettings(options, base, varied, options.seed ? seedOption(*options.seed) : 0);
   const uint32_t seed = options.seed ? seedOption(*options.seed) : seedFromClock(console, "sweep");
   const SweepPlan plan(base, variations, options.repeat, seed);
+  const std::string settings = sweepSettings(options, base, varied, seed);
   if (!options.experiment.save.empty()) {
     writeExperimentFile(
         options.experiment.save,
-        sweepExperiment(options, base, varied, seed,
-                        savedExperimentHeading(console, "sweep", options.experiment.save)),
+        experimentText(savedExperimentHeading(console, "sweep", options.experiment.save), settings),
         false);
     return ExitStatus::Success;
   }
+  const std::string beside = besideExperimentOf(options);
+  if (options.resume) checkResumesTheSameExperiment(beside, settings, program);
+  // The chart is drawn after the runs, under its own lock: one that another
+  // command holds now is refused before them.
+  if (!options.plot.empty()) lockOutput(options.plot, program);
+  checkBesideIsNotChanged(options, settings);
   if (!options.plan.empty()) {
     writePlan(plan, options, program);
     std::vector<std::string> otherTables;
@@ -187,14 +309,15 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
                      otherTables,
                      planSweepArguments(seed, options.repeat, options.vary, base, varied));
     // Beside the plan, the sweep it spreads out, to write it again.
-    const std::string beside = options.plan + ".toml";
-    writeExperimentFile(
-        beside,
-        sweepExperiment(
-            options, base, varied, seed,
-            besideExperimentHeading(console, "The sweep that " + options.plan + " spreads out",
-                                    "sweep", beside, "writes the same plan again.")),
-        true);
+    if (!beside.empty()) {
+      writeBesideExperiment(
+          beside, options.experiment.config,
+          experimentText(
+              besideExperimentHeading(console, "The sweep that " + options.plan + " spreads out",
+                                      "sweep", beside, "writes the same plan again."),
+              settings),
+          true);
+    }
     return ExitStatus::Success;
   }
 
@@ -204,12 +327,21 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
   if (!options.roundsCsv.empty()) run.tables.push_back({options.roundsCsv, TableKind::Rounds});
   if (!options.runsCsv.empty()) run.tables.push_back({options.runsCsv, TableKind::Runs});
   if (!options.agentsCsv.empty()) run.tables.push_back({options.agentsCsv, TableKind::Agents});
-  run.jobs = options.jobs > 0
-                 ? options.jobs
-                 : std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+  run.jobs =
+      options.jobs.value_or(std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency())));
   run.resume = options.resume;
   run.ending = runEndingOf(options.stopAt);
   run.progress = console.errorsAreTerminal ? &console.diagnostics.stream() : nullptr;
+  // Beside the table, from its first run on, the experiment that makes it:
+  // to make it again, and to finish it with --resume.
+  run.tablesReady = [&] {
+    writeBesideExperiment(
+        beside, options.experiment.config,
+        experimentText(besideExperimentHeading(console, "The experiment that made " + options.csv,
+                                               "sweep", beside, "makes the same table again."),
+                       settings),
+        false);
+  };
   StopOnSignals signals;
   const SweepOutcome outcome = runSweep(plan, run, [&] { return signals.stopRequested(); });
   if (outcome.stopped) {
@@ -218,14 +350,6 @@ ExitStatus sweepCommand(const SweepCommandOptions& options, LabConsole& console)
                               " (add --resume to finish them)");
     return stoppedBySignal(signals.signalNumber());
   }
-  // Beside the table, the experiment that made it, to make it again.
-  const std::string beside = options.csv + ".toml";
-  writeExperimentFile(
-      beside,
-      sweepExperiment(options, base, varied, seed,
-                      besideExperimentHeading(console, "The experiment that made " + options.csv,
-                                              "sweep", beside, "makes the same table again.")),
-      true);
   if (!options.plot.empty() && !options.plotX.empty()) {
     drawOutcomeChart(options.csv, options.plotX, options.facets, options.plot,
                      console.diagnostics.program());

@@ -13,6 +13,7 @@
 #include "os/files.h"
 #include "output/diagnostics.h"
 #include "programs/hunters-lab/lab_commands.h"
+#include "programs/hunters-lab/output_names.h"
 
 namespace hunters {
 
@@ -87,9 +88,12 @@ ExitStatus mergeCommand(const MergeOptions& options, LabConsole& console) {
   }
   const std::optional<uint32_t> runs =
       sweep ? std::optional<uint32_t>(sweep->runCount()) : options.runs;
-  const std::unique_ptr<TargetLock> lock = lockOutput(output, console.diagnostics.program());
   const std::vector<std::filesystem::path> parts =
       partsGiven(options.parts, kindNamed(options.kind));
+  std::vector<NamedFile> inputs;
+  for (const std::filesystem::path& part : parts) inputs.push_back({"the part", part.string()});
+  checkOutputNames({{"-o", options.output}}, inputs);
+  const std::unique_ptr<TargetLock> lock = lockOutput(output, console.diagnostics.program());
   std::function<bool(const RunBlock&)> belongs;
   if (sweep) belongs = [&sweep](const RunBlock& block) { return isRunOf(*sweep, block); };
   mergeTables(parts, output, runs, runEndingOf(options.stopAt), belongs);

@@ -96,7 +96,7 @@ Exit status:
      could not be written, standard output could not be written (closed, or
      a full disk), or there was not enough memory for the world
   2  the command line is wrong, or --save-answers names a place where no
-     file can be written
+     file can be written, or one of the two files above
 A run ended by a signal (Ctrl-C, SIGTERM) ends as that signal does (the shell
 shows 130 or 143); both files keep every line completed before it.
 )";

@@ -38,6 +38,14 @@ ExitStatus runHunters(std::string_view started, std::span<const std::string_view
     diagnostics.error("--save-answers " + command.answersFile + ": cannot write a file there");
     return ExitStatus::Usage;
   }
+  // The answers kept must not take the place of the run's own files.
+  for (const char* runFile : {"gen_output.dat", "log_output.dat"}) {
+    if (!command.answersFile.empty() && namesSameFile(command.answersFile, runFile)) {
+      diagnostics.error("--save-answers " + command.answersFile + ": the run writes " + runFile +
+                        " itself");
+      return ExitStatus::Usage;
+    }
+  }
   const uint32_t seed = command.seed.value_or(clockSeed());
   std::ios::sync_with_stdio(false);
   try {
