@@ -272,6 +272,13 @@ TEST_F(LabExperimentPaths, OutputsThatAreOneFileOrAnInputAreRefusedBeforeAnythin
        "--plan answers.txt would overwrite --answers answers.txt"},
       {"merge: the merged table on a part", "merge part.csv -o part.csv",
        "-o part.csv would overwrite the part part.csv"},
+      {"merge: the merged table on the sweep's answers",
+       "merge part.csv --seed 1 --answers answers.txt -o answers.txt",
+       "-o answers.txt would overwrite --answers answers.txt"},
+      {"plot: the chart on its table", "plot t.svg -o t.svg",
+       "-o t.svg would overwrite the table t.svg"},
+      {"sweep: agents table on the census table", sweep + "--csv t.csv --agents-csv sub/../t.csv",
+       "--csv t.csv and --agents-csv sub/../t.csv name the same file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -299,6 +306,8 @@ TEST_F(LabExperimentPaths, AnOutputAnotherCommandHoldsIsRefusedForEveryOutput) {
       {sweep + "--csv held.csv", "held.csv"},
       {sweep + "--csv t.csv --rounds-csv held.csv", "held.csv"},
       {sweep + "--csv t.csv --runs-csv held.csv", "held.csv"},
+      {sweep + "--csv t.csv --agents-csv held.csv", "held.csv"},
+      {run + "--agents-csv held.csv", "held.csv"},
       {sweep + "--csv t.csv --plot held.svg", "held.svg"},
       {sweep + "--plan held.txt", "held.txt"},
       {"merge part.csv -o held.csv", "held.csv"},

@@ -90,7 +90,7 @@ ExitStatus mergeCommand(const MergeOptions& options, LabConsole& console) {
       sweep ? std::optional<uint32_t>(sweep->runCount()) : options.runs;
   const std::vector<std::filesystem::path> parts =
       partsGiven(options.parts, kindNamed(options.kind));
-  std::vector<NamedFile> inputs;
+  std::vector<NamedFile> inputs{{"--answers", options.parameters.answersFile}};
   for (const std::filesystem::path& part : parts) inputs.push_back({"the part", part.string()});
   checkOutputNames({{"-o", options.output}}, inputs);
   const std::unique_ptr<TargetLock> lock = lockOutput(output, console.diagnostics.program());
@@ -102,6 +102,7 @@ ExitStatus mergeCommand(const MergeOptions& options, LabConsole& console) {
 
 ExitStatus plotCommand(const PlotOptions& options, LabConsole& console) {
   checkChartPlace(options.output, "-o");
+  checkOutputNames({{"-o", options.output}}, {{"the table", options.table}});
   if (options.x.empty()) {
     drawChart(options.table, options.facets, options.output, console.diagnostics.program());
   } else {
