@@ -347,11 +347,14 @@ TEST_F(LabSweep, RunsStopAfterKGenerationsInARowAtFixationAndTheTablesSaySo) {
       for (size_t g = 0; g < rows.size() && end == rows.size(); ++g) {
         const int holder = holderOf(rows[g]);
         streak = holder >= 0 && holder == previous ? streak + 1 : (holder >= 0 ? 1 : 0);
-        if (holder < 0 && previous >= 0) ++unfixed;
         previous = holder;
         if (streak >= c.span || rows[g].survivors() == 0) end = g + 1;
       }
       EXPECT_EQ(end, rows.size()) << "run " << run;
+      // A generation that one strategy held, followed by one it does not.
+      for (size_t g = 1; g < rows.size(); ++g) {
+        if (holderOf(rows[g - 1]) >= 0 && holderOf(rows[g]) < 0) ++unfixed;
+      }
       if (streak >= c.span) ++stopped;
       // The runs table and the rounds table end where the census table does.
       std::vector<std::string> fields;
