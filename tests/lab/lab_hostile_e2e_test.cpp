@@ -140,7 +140,13 @@ TEST_F(LabUnderAttack, AChartPathIsNeverReadAsGnuplotCommands) {
     SCOPED_TRACE(path);
     const Finished finished = lab({"plot", "t.csv", "-o", path});
     EXPECT_FALSE(fs::exists(work() / "pwned"));
-    if (finished.status == 0) {
+    if (path.find('\n') != std::string::npos) {
+      // A name no table or script could carry is refused like any output's.
+      EXPECT_EQ(finished.status, 2);
+      EXPECT_NE(finished.errors.find("a file name cannot hold a control character"),
+                std::string::npos)
+          << finished.errors;
+    } else if (finished.status == 0) {
       EXPECT_NE(readFile(work() / path).find("<svg"), std::string::npos);
       fs::remove(work() / path);
     } else {
