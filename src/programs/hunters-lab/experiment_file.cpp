@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <sstream>
 
 #include "os/files.h"
@@ -98,7 +99,29 @@ PlacedSetting placedSetting(const std::string& key, const toml::node& node,
   return placed;
 }
 
+// TOML allows no control character but tab and line ends anywhere in a file.
+// Refused here, before the parser, whose checks of its own assume them gone
+// (a NUL in a table header trips one).
+void refuseControlCharacters(const std::string& text, const std::string& name) {
+  uint32_t line = 1;
+  uint32_t column = 1;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7f) {
+      throw UsageError(name + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                       ": a control character, which TOML allows only as a tab or a line end");
+    }
+    if (c == '\n') {
+      ++line;
+      column = 1;
+    } else if ((byte & 0xc0) != 0x80) {
+      ++column;  // a column a character, not a byte
+    }
+  }
+}
+
 std::vector<PlacedSetting> readPlacedSettings(const std::string& text, const std::string& name) {
+  refuseControlCharacters(text, name);
   toml::table table;
   try {
     table = toml::parse(std::string_view(text), std::string_view(name));
