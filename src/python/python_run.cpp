@@ -52,19 +52,19 @@ py::array PythonRun::hunters() const {
   // The record's fields, where the C++ record keeps them. Made once and never
   // released: the interpreter may be gone when statics are destroyed.
   static const py::dtype& dtype = *new py::dtype([] {
-    py::dict spec;
-    spec["names"] = py::make_tuple("id", "x", "y", "strategy", "food", "power", "attack_score",
-                                   "share_score", "hoard_score", "alive");
-    spec["formats"] =
+    py::dict layout;
+    layout["names"] = py::make_tuple("id", "x", "y", "strategy", "food", "power", "attack_score",
+                                     "share_score", "hoard_score", "alive");
+    layout["formats"] =
         py::make_tuple("<i4", "<i4", "<i4", "<U9", "<i4", "<i4", "<i4", "<i4", "<i4", "?");
-    spec["offsets"] =
+    layout["offsets"] =
         py::make_tuple(offsetof(HunterRecord, id), offsetof(HunterRecord, x),
                        offsetof(HunterRecord, y), offsetof(HunterRecord, strategy),
                        offsetof(HunterRecord, food), offsetof(HunterRecord, power),
                        offsetof(HunterRecord, attackScore), offsetof(HunterRecord, shareScore),
                        offsetof(HunterRecord, hoardScore), offsetof(HunterRecord, alive));
-    spec["itemsize"] = sizeof(HunterRecord);
-    return py::dtype::from_args(spec);
+    layout["itemsize"] = sizeof(HunterRecord);
+    return py::dtype::from_args(layout);
   }());
   py::array records(dtype, std::vector<py::ssize_t>{static_cast<py::ssize_t>(world.hunters.size())},
                     std::vector<py::ssize_t>{});
