@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "os/files.h"
+#include "support/file_tree.h"
 #include "support/lab_process.h"
 #include "support/test_files.h"
 
@@ -23,24 +24,6 @@ namespace hunters {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Every file under a directory with its contents, so that a test can tell
-// exactly what a command made or changed.
-using Tree = std::map<std::string, std::string>;
-Tree treeOf(const fs::path& root) {
-  Tree tree;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).string();
-    if (entry.is_symlink()) {
-      tree[name] = "-> " + fs::read_symlink(entry.path()).string();
-    } else if (entry.is_regular_file()) {
-      tree[name] = readFile(entry.path());
-    } else {
-      tree[name] = "<directory>";
-    }
-  }
-  return tree;
-}
 
 // The settings of an experiment file: its text after the comments it begins with.
 std::string settingsOf(const std::string& text) {

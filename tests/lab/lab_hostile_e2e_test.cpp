@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lab/tables/census_file.h"
+#include "support/file_tree.h"
 #include "support/lab_process.h"
 #include "support/test_files.h"
 
@@ -25,25 +26,6 @@ namespace hunters {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Every file under a directory, hidden ones included, with its contents (a
-// link: where it points), so that a test can tell exactly what changed.
-using Tree = std::map<std::string, std::string>;
-
-Tree treeOf(const fs::path& root) {
-  Tree tree;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).string();
-    if (entry.is_symlink()) {
-      tree[name] = "-> " + fs::read_symlink(entry.path()).string();
-    } else if (entry.is_regular_file()) {
-      tree[name] = readFile(entry.path());
-    } else {
-      tree[name] = "<directory>";
-    }
-  }
-  return tree;
-}
 
 std::vector<std::string> namesIn(const Tree& tree) {
   std::vector<std::string> names;
