@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/prefetch.h"
+
 namespace hunters {
 
 // A grid cell holds one of these marks, or the id (0 or more) of the hunter on it.
@@ -75,6 +77,20 @@ class Grid {
     const int32_t from = columnStart(x) + fromY;
     const int32_t to = columnStart(x) + toY;
     return {food_.columns[to] - food_.columns[from], hunters_.columns[to] - hunters_.columns[from]};
+  }
+
+  // A hint, nothing else: fetches what a hunter on (x, y) reads to look
+  // around and step, the squares next to it and the counts along its row and
+  // column. In a large world these lie anywhere in a large grid.
+  [[gnu::always_inline]] void prefetchAround(int32_t x, int32_t y) const {
+    const int32_t here = shape_.cellOf(x, y);
+    prefetch(&cells_[here]);
+    if (y > 0) prefetch(&cells_[here - shape_.width]);
+    if (y < shape_.height - 1) prefetch(&cells_[here + shape_.width]);
+    for (const RunningCounts* counts : {&food_, &hunters_}) {
+      prefetch(&counts->rows[rowStart(y) + x]);
+      prefetch(&counts->columns[columnStart(x) + y]);
+    }
   }
 
   // Equal cells; the counts follow from them.

@@ -1,16 +1,31 @@
 #include "model/round.h"
 
 #include "core/arithmetic.h"
+#include "core/prefetch.h"
 
 namespace hunters {
 
-void clearMetPass(World& world) {
-  const auto hunterCount = static_cast<int32_t>(world.hunters.size());
-  for (Hunter& hunter : world.hunters) hunter.clearMet(hunterCount);
-}
+namespace {
+
+// How many hunters ahead of the one moving the movement pass fetches what
+// its move will read.
+constexpr int32_t MOVE_FETCH_AHEAD = 8;
+
+}  // namespace
 
 void movementPass(World& world, const RunParameters& p, RandomSource& random) {
-  for (Hunter& hunter : world.hunters) {
+  const auto hunterCount = static_cast<int32_t>(world.hunters.size());
+  for (int32_t i = 0; i < hunterCount; ++i) {
+    // What a move reads lies anywhere in the grid: fetched ahead, from where
+    // the hunter stands now; the hunters moving before it seldom change that.
+    if (i + MOVE_FETCH_AHEAD < hunterCount) {
+      const Hunter& ahead = world.hunters[static_cast<size_t>(i + MOVE_FETCH_AHEAD)];
+      world.grid.prefetchAround(ahead.getX(), ahead.getY());
+    }
+    Hunter& hunter = world.hunters[static_cast<size_t>(i)];
+    // Forgetting on the same visit as moving saves a walk over every record:
+    // no move reads whom anybody met.
+    hunter.clearMet(hunterCount);
     if (!hunter.isAlive()) continue;
     hunter.move(world.grid, random);
     hunter.eat(world.grid, p.foodValue);
@@ -19,22 +34,13 @@ void movementPass(World& world, const RunParameters& p, RandomSource& random) {
 
 namespace {
 
-// A hint to the processor to fetch what `address` holds; nothing else.
-void prefetch(const void* address) {
-#if defined(__GNUC__)
-  __builtin_prefetch(address);
-#else
-  (void)address;
-#endif
-}
-
 // How many hunters ahead of the one meeting its neighbours the pass fetches
 // what the meetings will read: far enough to hide a fetch from memory, near
 // enough that it is still cached when used.
 constexpr int32_t FETCH_AHEAD = 8;
 
 // The squares around hunter `index` (its own row, the one above, the one below).
-void fetchSquaresAround(const World& world, int32_t index) {
+[[gnu::always_inline]] inline void fetchSquaresAround(const World& world, int32_t index) {
   const Hunter& hunter = world.hunters[static_cast<size_t>(index)];
   for (const int32_t cell : cellsAround(hunter.getX(), hunter.getY(), world.shape())) {
     prefetch(world.grid.data() + cell);
@@ -43,14 +49,13 @@ void fetchSquaresAround(const World& world, int32_t index) {
 
 // The records of the hunters around hunter `index`, whose squares were
 // fetched earlier: in a large world they lie anywhere in a large array.
-void fetchNeighbours(const World& world, int32_t index) {
+[[gnu::always_inline]] inline void fetchNeighbours(const World& world, int32_t index) {
   const Hunter& hunter = world.hunters[static_cast<size_t>(index)];
   for (const int32_t cell : cellsAround(hunter.getX(), hunter.getY(), world.shape())) {
     const int32_t other = world.grid[cell];
     if (other < 0) continue;
-    const auto* record = reinterpret_cast<const char*>(&world.hunters[static_cast<size_t>(other)]);
-    prefetch(record);
-    prefetch(record + sizeof(Hunter) - 1);
+    // A meeting reads and writes the first line of its partner's record only.
+    prefetch(&world.hunters[static_cast<size_t>(other)]);
   }
 }
 

@@ -10,9 +10,8 @@ namespace hunters {
 // The passes of one round, in the order a round runs them. Each visits the
 // hunters by ascending index and finishes before the next pass begins.
 
-// Every hunter, alive or dead, forgets whom it met.
-void clearMetPass(World& world);
-// Each living hunter moves, then at once eats.
+// Every hunter, alive or dead, forgets whom it met; each living one moves,
+// then at once eats.
 void movementPass(World& world, const RunParameters& parameters, RandomSource& random);
 // Each living hunter meets its neighbours; `listener` hears of every meeting.
 void encounterPass(World& world, RandomSource& random, EncounterListener& listener);

@@ -17,7 +17,6 @@ Run::Run(const Run& other)
 
 void runRound(Run& run, int32_t generation, int32_t round, RunObserver& observer) {
   observer.roundStarted(generation, round);
-  clearMetPass(run.world);
   movementPass(run.world, run.parameters, run.random);
   encounterPass(run.world, run.random, observer);
   consumptionPass(run.world);
