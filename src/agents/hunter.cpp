@@ -1,6 +1,7 @@
 #include "agents/hunter.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "core/arithmetic.h"
 
@@ -11,6 +12,8 @@ Hunter Hunter::copy() const {
   // size check below recalls (a record is two whole cache lines, so a small
   // field may fit the padding: look at the list below all the same).
   static_assert(sizeof(Hunter) == 128, "a field was added to Hunter: copy it below");
+  static_assert(offsetof(Hunter, y) + sizeof(int32_t) <= 64,
+                "what a meeting and the encounter pass read must stay in the first cache line");
   Hunter twin;
   twin.power = power;
   twin.food = food;
@@ -39,8 +42,13 @@ void Hunter::clearMetBelow(int32_t n) {
     if (recentlyMet[i] >= n) kept[keptCount++] = recentlyMet[i];
   }
   std::erase_if(moreMet, [n](int32_t id) { return id < n; });
+  // Kept spilled ids move up into the free places: moreMet holds ids only
+  // while recentlyMet is full, which spilled() relies on.
+  const auto moved = std::min(moreMet.size(), kept.size() - static_cast<size_t>(keptCount));
+  for (size_t i = 0; i < moved; ++i) kept[keptCount++] = moreMet[i];
+  moreMet.erase(moreMet.begin(), moreMet.begin() + static_cast<std::ptrdiff_t>(moved));
   recentlyMet = kept;
-  recentCount = keptCount;
+  recentCount = static_cast<int8_t>(keptCount);
 }
 
 bool Hunter::hasMetBeyondRecent(int32_t otherId) const {

@@ -17,11 +17,12 @@ constexpr int32_t SCORE_HUNTER_SHARE = 4;
 constexpr int32_t SCORE_HUNTER_HOARD = 0;
 
 // One agent of the run. A plain record: the driver sets every field before any
-// behaviour runs. A record starts a cache line, so that what a meeting reads
-// of its partner (the fields first below) is one line: in a large world the
-// partner lies anywhere in a large array, and each line is a fetch from memory. Hunters live in one
-// array for the whole run and are never copied; offspring are made by overwriting the fields of a
-// dead hunter.
+// behaviour runs. A record starts a cache line, and what a meeting reads and
+// writes of either party, and where the hunter stands, fill that first line:
+// in a large world a partner lies anywhere in a large array, and each line is
+// a fetch from memory; the encounter pass then streams one line a hunter, not two. Hunters live in
+// one array for the whole run and are never copied; offspring are made by overwriting the fields of
+// a dead hunter.
 class alignas(64) Hunter {
  public:
   Hunter() = default;
@@ -68,7 +69,7 @@ class alignas(64) Hunter {
   // Clears what it holds of the ids below n.
   void clearMet(int32_t n) {
     // The round's usual clear: every id is below n and none spilled past the four.
-    if (moreMet.empty() && recentBelow(n)) {
+    if (!spilled() && recentBelow(n)) {
       recentlyMet.fill(NOBODY);
       recentCount = 0;
       return;
@@ -81,7 +82,7 @@ class alignas(64) Hunter {
                            (recentlyMet[2] == otherId) + (recentlyMet[3] == otherId);
     // The spill first: it is seldom in use, so that test is easy to foresee,
     // where whether the id is among the recent four is not.
-    return (!moreMet.empty() && hasMetBeyondRecent(otherId)) || recent != 0;
+    return (spilled() && hasMetBeyondRecent(otherId)) || recent != 0;
   }
   void markMet(int32_t otherId) {
     if (recentCount < static_cast<int32_t>(recentlyMet.size())) {
@@ -120,6 +121,12 @@ class alignas(64) Hunter {
  private:
   void clearMetBelow(int32_t n);
   bool hasMetBeyondRecent(int32_t otherId) const;
+  // Whether any id went past the four to moreMet. Only a full recentlyMet can
+  // have spilled, and it is asked first, so that the usual answer is read off
+  // the first cache line, without a look at moreMet on the second.
+  bool spilled() const {
+    return recentCount == static_cast<int8_t>(recentlyMet.size()) && !moreMet.empty();
+  }
   bool recentBelow(int32_t n) const {
     return recentlyMet[0] < n && recentlyMet[1] < n && recentlyMet[2] < n && recentlyMet[3] < n;
   }
@@ -143,10 +150,12 @@ class alignas(64) Hunter {
   // A free place of recentlyMet holds NOBODY, which no id equals.
   static constexpr int32_t NOBODY = -1;
   std::array<int32_t, 4> recentlyMet{NOBODY, NOBODY, NOBODY, NOBODY};
-  int32_t recentCount = 0;
+  // At most four: a byte, so that the square below fits the first line too.
+  int8_t recentCount = 0;
   bool alive = false;
   int32_t x = 0;
   int32_t y = 0;
+  // The second cache line: what only the hunter's own moves and meals read.
   int32_t visionRange = 1;
   int32_t consumption = 0;
   // The ids met past the four of recentlyMet, in the order met.

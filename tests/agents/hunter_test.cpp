@@ -162,7 +162,15 @@ TEST(Hunter, MetRecordHoldsIdsOfAnyWorld) {
 
   hunter.clearMet(40'000);
   for (int32_t id : met) EXPECT_EQ(hunter.hasMet(id), id >= 40'000) << id;
+  // Meetings after a clear that kept some ids: old and new are all found,
+  // whether they sit in the first four places or past them.
+  const std::vector<int32_t> later{7, 8, 9, 41'000};
+  for (int32_t id : later) hunter.markMet(id);
+  for (int32_t id : later) EXPECT_TRUE(hunter.hasMet(id)) << id;
+  for (int32_t id : {65'024, 40'000, 65'023}) EXPECT_TRUE(hunter.hasMet(id)) << id;
+  for (int32_t id : {3, 12, 0, 10}) EXPECT_FALSE(hunter.hasMet(id)) << id;
   hunter.clearMet(65'025);
+  for (int32_t id : later) EXPECT_FALSE(hunter.hasMet(id)) << id;
   for (int32_t id : met) EXPECT_FALSE(hunter.hasMet(id)) << id;
 }
 
