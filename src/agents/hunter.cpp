@@ -12,7 +12,7 @@ Hunter Hunter::copy() const {
   // size check below recalls (a record is two whole cache lines, so a small
   // field may fit the padding: look at the list below all the same).
   static_assert(sizeof(Hunter) == 128, "a field was added to Hunter: copy it below");
-  static_assert(offsetof(Hunter, y) + sizeof(int32_t) <= 64,
+  static_assert(offsetof(Hunter, visionRange) + sizeof(int32_t) <= 64,
                 "what a meeting and the encounter pass read must stay in the first cache line");
   Hunter twin;
   twin.power = power;

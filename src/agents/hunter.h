@@ -37,8 +37,8 @@ class alignas(64) Hunter {
   int32_t getX() const { return x; }
   int32_t getY() const { return y; }
   void setPosition(int32_t newX, int32_t newY) {
-    x = newX;
-    y = newY;
+    x = static_cast<int16_t>(newX);
+    y = static_cast<int16_t>(newY);
   }
   int32_t getPower() const { return power; }
   void setPower(int32_t value) { power = value; }
@@ -150,13 +150,16 @@ class alignas(64) Hunter {
   // A free place of recentlyMet holds NOBODY, which no id equals.
   static constexpr int32_t NOBODY = -1;
   std::array<int32_t, 4> recentlyMet{NOBODY, NOBODY, NOBODY, NOBODY};
-  // At most four: a byte, so that the square below fits the first line too.
+  // At most four: a byte; and a square, whose sides are at most 255, in two
+  // halves of four bytes, so that the square and the vision range fit the
+  // first line too and the movement pass reads one line a hunter.
   int8_t recentCount = 0;
   bool alive = false;
-  int32_t x = 0;
-  int32_t y = 0;
-  // The second cache line: what only the hunter's own moves and meals read.
+  int16_t x = 0;
+  int16_t y = 0;
   int32_t visionRange = 1;
+  // The second cache line: what only the consumption pass and the rare
+  // meeting past four read.
   int32_t consumption = 0;
   // The ids met past the four of recentlyMet, in the order met.
   std::vector<int32_t> moreMet;

@@ -101,8 +101,8 @@ void Hunter::move(Grid& grid, RandomSource& random) {
 
   const Step step = STEPS[direction];
   grid.step(x, y, x + step.dx, y + step.dy);
-  x += step.dx;
-  y += step.dy;
+  x = static_cast<int16_t>(x + step.dx);
+  y = static_cast<int16_t>(y + step.dy);
 }
 
 }  // namespace hunters
