@@ -11,14 +11,28 @@ namespace {
 // its move will read.
 constexpr int32_t MOVE_FETCH_AHEAD = 8;
 
+// Fetching ahead pays only where the records and the grid no longer fit a
+// core's cache; in a small world it is work for nothing (about a tenth of a
+// round at 75 x 22). This many bytes of records, some 4,000 hunters, is past
+// half of a typical second-level cache.
+constexpr size_t FETCH_FROM_BYTES = size_t{512} * 1024;
+
+// How far the passes fetch ahead: to the last hunter, or, in a small world,
+// not at all.
+int32_t fetchEnd(const World& world) {
+  const size_t bytes = world.hunters.size() * sizeof(Hunter);
+  return bytes < FETCH_FROM_BYTES ? 0 : static_cast<int32_t>(world.hunters.size());
+}
+
 }  // namespace
 
 void movementPass(World& world, const RunParameters& p, RandomSource& random) {
   const auto hunterCount = static_cast<int32_t>(world.hunters.size());
+  const int32_t fetchUpTo = fetchEnd(world);
   for (int32_t i = 0; i < hunterCount; ++i) {
     // What a move reads lies anywhere in the grid: fetched ahead, from where
     // the hunter stands now; the hunters moving before it seldom change that.
-    if (i + MOVE_FETCH_AHEAD < hunterCount) {
+    if (i + MOVE_FETCH_AHEAD < fetchUpTo) {
       const Hunter& ahead = world.hunters[static_cast<size_t>(i + MOVE_FETCH_AHEAD)];
       world.grid.prefetchAround(ahead.getX(), ahead.getY());
     }
@@ -66,9 +80,10 @@ void encounterPass(World& world, RandomSource& random, EncounterListener& listen
   // Each meeting reads its partner's record, anywhere in the array: in a
   // large world, a fetch from memory each. They are fetched ahead, in two
   // steps: the squares around a hunter, then the records of those on them.
+  const int32_t fetchUpTo = fetchEnd(world);
   for (int32_t i = 0; i < hunterCount; ++i) {
-    if (i + 2 * FETCH_AHEAD < hunterCount) fetchSquaresAround(world, i + 2 * FETCH_AHEAD);
-    if (i + FETCH_AHEAD < hunterCount) fetchNeighbours(world, i + FETCH_AHEAD);
+    if (i + 2 * FETCH_AHEAD < fetchUpTo) fetchSquaresAround(world, i + 2 * FETCH_AHEAD);
+    if (i + FETCH_AHEAD < fetchUpTo) fetchNeighbours(world, i + FETCH_AHEAD);
     if (!world.hunters[i].isAlive()) continue;
     findEncounters(world.grid, world.shape(), world.hunters, i, random, listener);
   }
