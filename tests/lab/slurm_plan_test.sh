@@ -166,6 +166,10 @@ SelectType=select/cons_tres
 SelectTypeParameters=CR_CPU
 ReturnToService=2
 MaxArraySize=1001
+# Hundreds of tiny tasks: the scheduler looks at the whole queue when a task
+# ends, not at its first hundred, and starts batch work at once (this halves
+# the time the array takes here).
+SchedulerParameters=default_queue_depth=2000,sched_min_interval=0,batch_sched_delay=0
 SlurmdParameters=config_overrides
 NodeName=$node NodeAddr=127.0.0.1 CPUs=32 State=UNKNOWN
 PartitionName=lab Nodes=ALL Default=YES MaxTime=INFINITE State=UP
@@ -184,6 +188,29 @@ node_idle() {
 }
 wait_for 20 node_idle || fail "the node did not come up idle: $(sinfo -N 2>&1)"
 
+# Submits an array from the submitter's directory (sbatch ARGUMENTS...) and
+# waits up to SECONDS for every task to end; fails unless each completed with
+# status 0. sbatch --wait would do, but it looks at the job less and less
+# often: it came back 26 s after the last task of a large array had ended.
+submit_and_wait() {
+  local seconds=$1 id states deadline
+  shift
+  id=$(cd "$here/submitter" && sbatch --parsable "$@") || return 1
+  id=${id%%;*}
+  deadline=$((SECONDS + seconds))
+  while :; do
+    alive
+    states=$(scontrol -o show job "$id" 2>&1 | grep -o 'JobState=[A-Z_]*' | sort | uniq -c)
+    grep -qE 'PENDING|CONFIGURING|RUNNING|COMPLETING|SUSPENDED|REQUEUE|RESIZING' <<<"$states" ||
+      break
+    ((SECONDS < deadline)) || { echo "job $id still running after $seconds s: $states"; return 1; }
+    sleep 0.2
+  done
+  # Ended, and every task COMPLETED (a status other than 0 is FAILED).
+  grep -q COMPLETED <<<"$states" && ! grep -v COMPLETED <<<"$states" | grep -q JobState ||
+    { echo "job $id did not complete: $states"; return 1; }
+}
+
 # Each case: a plan written in a directory whose name the scripts must quote,
 # with its parts in a directory whose name Slurm must read as it stands,
 # submitted from another directory, which must stay empty. Every task must
@@ -192,14 +219,15 @@ wait_for 20 node_idle || fail "the node did not come up idle: $(sinfo -N 2>&1)"
 work="$here/work dir 'of' the \"plan\" #1"
 mkdir -p "$work" "$here/submitter"
 small=(--answers "$examples/small-world.txt" --vary vision=1,2 --repeat 3 --seed 5)
-# Tiny runs, more than Slurm's default MaxArraySize (1001): tasks of 2 runs.
+# Tiny runs, more than Slurm's default MaxArraySize (1001): tasks of 2 runs,
+# the last of one.
 large=(--answers "$examples/small-world.txt" --set generations=1 --set rounds=2
-  --vary vision=1:3 --repeat 500 --seed 7)
+  --vary vision=1:3 --repeat 335 --seed 7)
 cases=(
   # name | parts directory (empty: the plan's own) | runs | tasks | sweep
   "six runs||6|6|small"
   "parts with a blank, %, a backslash and #|p a%A%%r\\t #2|6|6|small"
-  "1,500 runs, parts with a blank, % and #|p a%A%%r #3|1500|750|large"
+  "1,005 runs, parts with a blank, % and #|p a%A%%r #3|1005|503|large"
 )
 
 plan_case() {
@@ -217,7 +245,7 @@ plan_case() {
     fail "$name: not an array of $tasks tasks: $(grep array "$dir/plan.txt.sbatch")"
   [[ -z $parts ]] && parts=plan.txt.parts
   parts=$dir/$parts
-  (cd "$here/submitter" && timeout 200 sbatch --wait "$dir/plan.txt.sbatch") >"$here/sbatch.out" 2>&1 ||
+  submit_and_wait 200 "$dir/plan.txt.sbatch" >"$here/sbatch.out" 2>&1 ||
     fail "$name: the job array failed: $(cat "$here/sbatch.out")"
   [[ -z $(ls -A "$here/submitter") ]] ||
     fail "$name: the job left files where it was submitted: $(ls -A "$here/submitter")"
@@ -250,7 +278,7 @@ if sh "$dir/plan.txt.merge" "$dir/short.csv" 2>"$here/merge.err"; then
 fi
 grep -q "run 5 missing" "$here/merge.err" || fail "the missing run was not named: $(cat "$here/merge.err")"
 [[ ! -e "$dir/short.csv" ]] || fail "a table was written without the last run"
-(cd "$here/submitter" && timeout 25 sbatch --wait --array=5 "$dir/plan.txt.sbatch") >"$here/sbatch.out" 2>&1 ||
+submit_and_wait 25 --array=5 "$dir/plan.txt.sbatch" >"$here/sbatch.out" 2>&1 ||
   fail "the task of run 5 failed: $(cat "$here/sbatch.out")"
 sh "$dir/plan.txt.merge" "$dir/mended.csv" && cmp "$dir/in-process.csv" "$dir/mended.csv" ||
   fail "the table with run 5 run again differs from the sweep run in one process"
