@@ -58,11 +58,20 @@ class LabUnderAttack : public ::testing::Test {
     return arguments;
   }
 
-  // Slow enough to overlap other commands: long runs in which nobody starves, on one job.
-  static std::vector<std::string> slowSweep() {
+  // Long runs in which nobody starves, on one job: `repeat` of them, each some
+  // tens of milliseconds (several times that under the sanitizers).
+  static std::vector<std::string> slowSweep(int repeat) {
     return words(
-        "sweep --answers answers.txt --set consumption=0 --set generations=5000 --repeat 30 "
-        "--seed 3 --jobs 1");
+        "sweep --answers answers.txt --set consumption=0 --set generations=5000 --repeat " +
+        std::to_string(repeat) + " --seed 3 --jobs 1");
+  }
+
+  // Waits up to 30 s for `file` to hold something.
+  static void waitForContent(const fs::path& file) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (readFile(file).empty() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
 
   // A refused command: exit 2, one line naming `expected`, and no change anywhere.
@@ -168,7 +177,7 @@ TEST_F(LabUnderAttack, PlantedLinksBesideATargetReachNothingOutside) {
 }
 
 TEST_F(LabUnderAttack, ASecondCommandOnATableInUseIsRefused) {
-  const std::vector<std::string> slow = slowSweep();
+  const std::vector<std::string> slow = slowSweep(3);
   const fs::path side = root_.path() / "first.io";
   fs::create_directories(side);
   writeFile(side / "stdin", "");
@@ -182,6 +191,8 @@ TEST_F(LabUnderAttack, ASecondCommandOnATableInUseIsRefused) {
   while (!fs::exists(work() / ".t.csv.lock") && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  // Held still while the rivals try, so that it is surely still writing.
+  first.signal(SIGSTOP);
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
@@ -199,6 +210,7 @@ TEST_F(LabUnderAttack, ASecondCommandOnATableInUseIsRefused) {
               "hunters-lab: another hunters-lab is writing t.csv; not writing it at the same "
               "time\n");
   }
+  first.signal(SIGCONT);
   const std::optional<int> status = first.waitFor(std::chrono::seconds(120));
   ASSERT_TRUE(status);
   EXPECT_EQ(exitStatusOf(*status), 0) << readFile(side / "stderr");
@@ -217,18 +229,18 @@ TEST_F(LabUnderAttack, ASweepRefusesToFinishATableWithAnotherSweepsRows) {
   const Finished other = lab(words("run --answers answers.txt --seed 77 --csv -"));
   ASSERT_EQ(other.status, 0);
   const std::string foreign = other.out.substr(other.out.find('\n') + 1);
-  std::vector<std::string> slow = slowSweep();
+  std::vector<std::string> slow = slowSweep(10);
   slow.insert(slow.end(), {"--csv", "t.csv"});
   const fs::path side = root_.path() / "sweep.io";
   fs::create_directories(side);
   writeFile(side / "stdin", "");
   ChildProcess sweeping(HUNTERS_LAB_EXECUTABLE, work(), side / "stdin", side / "stdout",
                         side / "stderr", slow);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (readFile(work() / "t.csv").empty() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  waitForContent(work() / "t.csv");
+  // The table has begun: held still while the rival's row goes in.
+  sweeping.signal(SIGSTOP);
   std::ofstream(work() / "t.csv", std::ios::app | std::ios::binary) << foreign;
+  sweeping.signal(SIGCONT);
   const std::optional<int> status = sweeping.waitFor(std::chrono::seconds(120));
   ASSERT_TRUE(status);
   EXPECT_EQ(exitStatusOf(*status), 1);
@@ -421,16 +433,20 @@ TEST_F(LabUnderAttack, AnInheritedIgnoreOfSigtermIsKept) {
   ChildProcess ignoring("/bin/sh", work(), side / "stdin", side / "stdout", side / "stderr",
                         {"-c",
                          "trap '' TERM; exec \"$0\" sweep --answers answers.txt --set "
-                         "consumption=0 --set generations=5000 --repeat 20 --seed 3 --jobs 1 "
+                         "consumption=0 --set generations=5000 --repeat 8 --seed 3 --jobs 1 "
                          "--csv t.csv",
                          HUNTERS_LAB_EXECUTABLE});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Once the table has begun, it is surely the lab that runs, with most of its
+  // runs to go: held still, told to stop, then let go.
+  waitForContent(work() / "t.csv");
+  ignoring.signal(SIGSTOP);
   ignoring.signal(SIGTERM);
+  ignoring.signal(SIGCONT);
   const std::optional<int> status = ignoring.waitFor(std::chrono::seconds(120));
   ASSERT_TRUE(status);
   EXPECT_EQ(exitStatusOf(*status), 0) << readFile(side / "stderr");
   std::istringstream in(readFile(work() / "t.csv"));
-  EXPECT_EQ(scanTable(in).runs.size(), 20u);
+  EXPECT_EQ(scanTable(in).runs.size(), 8u);
 }
 
 }  // namespace
