@@ -155,7 +155,7 @@ void BM_VisionScan(benchmark::State& state) {
   for (auto _ : state) {
     // The same draws every time, should the step fall back on chance.
     RandomSource fallback(7);
-    hunter.move(world.grid, fallback);
+    hunter.move(world.grid, p.visionRange, fallback);
     benchmark::DoNotOptimize(world.grid.data());
     // Back to where it started, so that every iteration scans the same world.
     world.grid.put(world.shape().cellOf(hunter.getX(), hunter.getY()), CELL_EMPTY);

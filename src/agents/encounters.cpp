@@ -39,17 +39,16 @@ void putBack(const EncounterParty& record, Hunter& hunter) {
   hunter.setHoardScore(record.scoresAfter.hoard);
 }
 
-// A party to the meeting: its hunter, which gives the costs and offsets, and
-// its record, on which the meeting is worked out.
+// A party to the meeting: its record, on which the meeting is worked out, and
+// the run's terms, which give the costs and offsets.
 struct Party {
-  const Hunter& hunter;
   EncounterParty& record;
+  const EncounterTerms& terms;
 };
 
 void payAttackCost(const Party& party) {
   if (party.record.stance != Strategy::Attack) return;
-  party.record.foodAfter =
-      addSaturated(party.record.foodAfter, -int64_t{party.hunter.getAttackCost()});
+  party.record.foodAfter = addSaturated(party.record.foodAfter, -int64_t{party.terms.attackCost});
 }
 
 // Costs, then power decides; an attacking winner takes half the loser's food.
@@ -100,11 +99,11 @@ void scoreFighter(const Party& party) {
   StrategyScores& scores = party.record.scoresAfter;
   const int64_t gain = gainOf(party.record);
   if (party.record.stance == Strategy::Attack) {
-    scores.attack = addSaturated(scores.attack, gain + party.hunter.getAttackOffset());
+    scores.attack = addSaturated(scores.attack, gain + party.terms.attackOffset);
     return;
   }
   if (party.record.stance == Strategy::Hoard) {
-    scores.hoard = addSaturated(scores.hoard, gain + party.hunter.getHoardOffset());
+    scores.hoard = addSaturated(scores.hoard, gain + party.terms.hoardOffset);
   }
   scores.attack = addSaturated(scores.attack, gain >= 0 ? 1 : -1);
 }
@@ -112,19 +111,19 @@ void scoreFighter(const Party& party) {
 // A sharer's shareScore moves by its gain plus the share offset.
 void scoreSharer(const Party& party) {
   StrategyScores& scores = party.record.scoresAfter;
-  scores.share = addSaturated(scores.share, gainOf(party.record) + party.hunter.getShareOffset());
+  scores.share = addSaturated(scores.share, gainOf(party.record) + party.terms.shareOffset);
 }
 
 }  // namespace
 
 Encounter resolveEncounter(std::span<Hunter> hunters, int32_t initiator, int32_t partner,
-                           RandomSource& random) {
+                           const EncounterTerms& terms, RandomSource& random) {
   Hunter& i = hunters[initiator];
   Hunter& p = hunters[partner];
   // Built in place, in the caller's record.
   Encounter encounter{opening(i, initiator), opening(p, partner)};
-  const Party a{i, encounter.initiator};
-  const Party b{p, encounter.partner};
+  const Party a{encounter.initiator, terms};
+  const Party b{encounter.partner, terms};
 
   const Strategy stanceA = a.record.stance;
   const Strategy stanceB = b.record.stance;
@@ -149,7 +148,8 @@ Encounter resolveEncounter(std::span<Hunter> hunters, int32_t initiator, int32_t
 }
 
 void findEncounters(std::span<const int32_t> grid, WorldShape shape, std::span<Hunter> hunters,
-                    int32_t index, RandomSource& random, EncounterListener& listener) {
+                    int32_t index, const EncounterTerms& terms, RandomSource& random,
+                    EncounterListener& listener) {
   const Hunter& hunter = hunters[index];
   const std::array<int32_t, 4> around = cellsAround(hunter.getX(), hunter.getY(), shape);
   // Whom to meet is settled for all four sides before the first meeting: a
@@ -168,7 +168,7 @@ void findEncounters(std::span<const int32_t> grid, WorldShape shape, std::span<H
   }
   for (; toMeet != 0; toMeet &= toMeet - 1) {
     const int32_t other = others[static_cast<size_t>(std::countr_zero(toMeet))];
-    listener.encounter(resolveEncounter(hunters, index, other, random));
+    listener.encounter(resolveEncounter(hunters, index, other, terms, random));
   }
 }
 

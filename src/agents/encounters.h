@@ -56,6 +56,16 @@ struct Encounter {
   const EncounterParty& winnerParty() const { return winner == initiator.id ? initiator : partner; }
 };
 
+// What a meeting costs and brings: set by the run, the same for every hunter.
+struct EncounterTerms {
+  // The food an attacker pays.
+  int32_t attackCost = 0;
+  // What acting so adds to that strategy's score, beside the food it gained.
+  int32_t attackOffset = 0;
+  int32_t shareOffset = 0;
+  int32_t hoardOffset = 0;
+};
+
 // Hears of every meeting as soon as it is settled.
 class EncounterListener {
  public:
@@ -67,11 +77,12 @@ class EncounterListener {
 // not met in this round, telling `listener` of each meeting.
 // Requires: `index` alive and on its cell.
 void findEncounters(std::span<const int32_t> grid, WorldShape shape, std::span<Hunter> hunters,
-                    int32_t index, RandomSource& random, EncounterListener& listener);
+                    int32_t index, const EncounterTerms& terms, RandomSource& random,
+                    EncounterListener& listener);
 
 // Settles one meeting by the two stances: a fight, a sharing or nothing; moves
 // the scores, marks the pair as met and breaks both ties. Returns what happened.
 Encounter resolveEncounter(std::span<Hunter> hunters, int32_t initiator, int32_t partner,
-                           RandomSource& random);
+                           const EncounterTerms& terms, RandomSource& random);
 
 }  // namespace hunters

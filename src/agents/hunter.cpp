@@ -9,28 +9,20 @@ namespace hunters {
 
 Hunter Hunter::copy() const {
   // Every field: a field added to Hunter must be added here too, which the
-  // size check below recalls (a record is two whole cache lines, so a small
-  // field may fit the padding: look at the list below all the same).
-  static_assert(sizeof(Hunter) == 128, "a field was added to Hunter: copy it below");
-  static_assert(offsetof(Hunter, visionRange) + sizeof(int32_t) <= 64,
-                "what a meeting and the encounter pass read must stay in the first cache line");
+  // size check recalls (look at the list below all the same: a small field
+  // may fit where the line has room).
+  static_assert(sizeof(Hunter) == 64, "a field was added to Hunter: copy it below");
   Hunter twin;
   twin.power = power;
   twin.food = food;
   twin.attackScore = attackScore;
   twin.shareScore = shareScore;
   twin.hoardScore = hoardScore;
-  twin.attackCost = attackCost;
-  twin.attackOffset = attackOffset;
-  twin.shareOffset = shareOffset;
-  twin.hoardOffset = hoardOffset;
   twin.recentlyMet = recentlyMet;
   twin.recentCount = recentCount;
   twin.alive = alive;
   twin.x = x;
   twin.y = y;
-  twin.visionRange = visionRange;
-  twin.consumption = consumption;
   twin.moreMet = moreMet;
   return twin;
 }

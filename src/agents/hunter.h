@@ -17,12 +17,13 @@ constexpr int32_t SCORE_HUNTER_SHARE = 4;
 constexpr int32_t SCORE_HUNTER_HOARD = 0;
 
 // One agent of the run. A plain record: the driver sets every field before any
-// behaviour runs. A record starts a cache line, and what a meeting reads and
-// writes of either party, and where the hunter stands, fill that first line:
-// in a large world a partner lies anywhere in a large array, and each line is
-// a fetch from memory; the encounter pass then streams one line a hunter, not two. Hunters live in
-// one array for the whole run and are never copied; offspring are made by overwriting the fields of
-// a dead hunter.
+// behaviour runs. A record is one cache line: in a large world a meeting's
+// partner lies anywhere in a large array, where each line is a fetch from
+// memory, and every pass of a round walks the records, so it holds only what
+// differs from hunter to hunter; what a run sets alike for all (costs,
+// offsets, vision, consumption) comes with the calls. Hunters live in one
+// array for the whole run and are never copied; offspring are made by
+// overwriting the fields of a dead hunter.
 class alignas(64) Hunter {
  public:
   Hunter() = default;
@@ -36,27 +37,17 @@ class alignas(64) Hunter {
 
   int32_t getX() const { return x; }
   int32_t getY() const { return y; }
+  // Requires: a square of a grid, whose lines are at most 255 squares long.
   void setPosition(int32_t newX, int32_t newY) {
-    x = static_cast<int16_t>(newX);
-    y = static_cast<int16_t>(newY);
+    x = static_cast<uint8_t>(newX);
+    y = static_cast<uint8_t>(newY);
   }
   int32_t getPower() const { return power; }
   void setPower(int32_t value) { power = value; }
   int32_t getFood() const { return food; }
   void setFood(int32_t value) { food = value; }
-  int32_t getAttackCost() const { return attackCost; }
-  void setAttackCost(int32_t value) { attackCost = value; }
-  void setVisionRange(int32_t value) { visionRange = value; }
-  int32_t getConsumption() const { return consumption; }
-  void setConsumption(int32_t value) { consumption = value; }
   bool isAlive() const { return alive; }
   void setAlive(bool value) { alive = value; }
-  int32_t getAttackOffset() const { return attackOffset; }
-  void setAttackOffset(int32_t value) { attackOffset = value; }
-  int32_t getShareOffset() const { return shareOffset; }
-  void setShareOffset(int32_t value) { shareOffset = value; }
-  int32_t getHoardOffset() const { return hoardOffset; }
-  void setHoardOffset(int32_t value) { hoardOffset = value; }
   int32_t getAttackScore() const { return attackScore; }
   void setAttackScore(int32_t value) { attackScore = value; }
   int32_t getShareScore() const { return shareScore; }
@@ -111,9 +102,10 @@ class alignas(64) Hunter {
     if (strategy() == Strategy::Undecided) raiseOneTopScore(random);
   }
 
-  // Looks along the four lines of sight and steps one square towards the best
-  // one, or at random. Requires: alive, and its cell in `grid` holds its id.
-  void move(Grid& grid, RandomSource& random);
+  // Looks `visionRange` squares along the four lines of sight and steps one
+  // square towards the best one, or at random. Requires: alive, and its cell
+  // in `grid` holds its id.
+  void move(Grid& grid, int32_t visionRange, RandomSource& random);
 
   // Takes every food cell next to the hunter, `amount` food each, and empties it.
   void eat(Grid& grid, int32_t amount);
@@ -122,8 +114,8 @@ class alignas(64) Hunter {
   void clearMetBelow(int32_t n);
   bool hasMetBeyondRecent(int32_t otherId) const;
   // Whether any id went past the four to moreMet. Only a full recentlyMet can
-  // have spilled, and it is asked first, so that the usual answer is read off
-  // the first cache line, without a look at moreMet on the second.
+  // have spilled, and it is asked first, so that the usual answer needs no
+  // look into moreMet.
   bool spilled() const {
     return recentCount == static_cast<int8_t>(recentlyMet.size()) && !moreMet.empty();
   }
@@ -132,17 +124,11 @@ class alignas(64) Hunter {
   }
   void raiseOneTopScore(RandomSource& random);
 
-  // What a meeting reads and writes comes first, side by side: the partner of
-  // a meeting is anywhere in the array, and few cache lines are then fetched.
   int32_t power = 0;
   int32_t food = 0;
   int32_t attackScore = 0;
   int32_t shareScore = 0;
   int32_t hoardScore = 0;
-  int32_t attackCost = 0;
-  int32_t attackOffset = 0;
-  int32_t shareOffset = 0;
-  int32_t hoardOffset = 0;
   // Whom it met in a round. A hunter meets only the hunters on the four
   // squares next to it, so the ids it met are kept here, in the record, and
   // only a fifth or later goes to moreMet. Clearing them, as every round
@@ -151,16 +137,11 @@ class alignas(64) Hunter {
   static constexpr int32_t NOBODY = -1;
   std::array<int32_t, 4> recentlyMet{NOBODY, NOBODY, NOBODY, NOBODY};
   // At most four: a byte; and a square, whose sides are at most 255, in two
-  // halves of four bytes, so that the square and the vision range fit the
-  // first line too and the movement pass reads one line a hunter.
+  // bytes, so that the record fills one cache line.
   int8_t recentCount = 0;
   bool alive = false;
-  int16_t x = 0;
-  int16_t y = 0;
-  int32_t visionRange = 1;
-  // The second cache line: what only the consumption pass and the rare
-  // meeting past four read.
-  int32_t consumption = 0;
+  uint8_t x = 0;
+  uint8_t y = 0;
   // The ids met past the four of recentlyMet, in the order met.
   std::vector<int32_t> moreMet;
 };

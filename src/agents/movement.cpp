@@ -84,7 +84,7 @@ std::array<int32_t, 4> lineSums(const Grid& grid, int32_t x, int32_t y, int32_t 
 
 }  // namespace
 
-void Hunter::move(Grid& grid, RandomSource& random) {
+void Hunter::move(Grid& grid, int32_t visionRange, RandomSource& random) {
   const uint32_t allowed = allowedDirections(grid, x, y);
   // Hemmed in on all four sides, a hunter draws its way to staying put
   // whatever it sees: a crowd is full of such hunters, so it need not look.
@@ -101,8 +101,8 @@ void Hunter::move(Grid& grid, RandomSource& random) {
 
   const Step step = STEPS[direction];
   grid.step(x, y, x + step.dx, y + step.dy);
-  x = static_cast<int16_t>(x + step.dx);
-  y = static_cast<int16_t>(y + step.dy);
+  x = static_cast<uint8_t>(x + step.dx);
+  y = static_cast<uint8_t>(y + step.dy);
 }
 
 }  // namespace hunters

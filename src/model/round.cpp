@@ -13,7 +13,7 @@ constexpr int32_t MOVE_FETCH_AHEAD = 8;
 
 // Fetching ahead pays only where the records and the grid no longer fit a
 // core's cache; in a small world it is work for nothing (about a tenth of a
-// round at 75 x 22). This many bytes of records, some 4,000 hunters, is past
+// round at 75 x 22). This many bytes of records, some 8,000 hunters, is past
 // half of a typical second-level cache.
 constexpr size_t FETCH_FROM_BYTES = size_t{512} * 1024;
 
@@ -41,7 +41,7 @@ void movementPass(World& world, const RunParameters& p, RandomSource& random) {
     // no move reads whom anybody met.
     hunter.clearMet(hunterCount);
     if (!hunter.isAlive()) continue;
-    hunter.move(world.grid, random);
+    hunter.move(world.grid, p.visionRange, random);
     hunter.eat(world.grid, p.foodValue);
   }
 }
@@ -68,14 +68,16 @@ constexpr int32_t FETCH_AHEAD = 8;
   for (const int32_t cell : cellsAround(hunter.getX(), hunter.getY(), world.shape())) {
     const int32_t other = world.grid[cell];
     if (other < 0) continue;
-    // A meeting reads and writes the first line of its partner's record only.
+    // A record is one cache line.
     prefetch(&world.hunters[static_cast<size_t>(other)]);
   }
 }
 
 }  // namespace
 
-void encounterPass(World& world, RandomSource& random, EncounterListener& listener) {
+void encounterPass(World& world, const RunParameters& p, RandomSource& random,
+                   EncounterListener& listener) {
+  const EncounterTerms terms{p.attackCost, p.attackOffset, p.shareOffset, p.hoardOffset};
   const auto hunterCount = static_cast<int32_t>(world.hunters.size());
   // Each meeting reads its partner's record, anywhere in the array: in a
   // large world, a fetch from memory each. They are fetched ahead, in two
@@ -85,14 +87,14 @@ void encounterPass(World& world, RandomSource& random, EncounterListener& listen
     if (i + 2 * FETCH_AHEAD < fetchUpTo) fetchSquaresAround(world, i + 2 * FETCH_AHEAD);
     if (i + FETCH_AHEAD < fetchUpTo) fetchNeighbours(world, i + FETCH_AHEAD);
     if (!world.hunters[i].isAlive()) continue;
-    findEncounters(world.grid, world.shape(), world.hunters, i, random, listener);
+    findEncounters(world.grid, world.shape(), world.hunters, i, terms, random, listener);
   }
 }
 
-void consumptionPass(World& world) {
+void consumptionPass(World& world, const RunParameters& p) {
   for (Hunter& hunter : world.hunters) {
     if (!hunter.isAlive()) continue;
-    hunter.setFood(addSaturated(hunter.getFood(), -int64_t{hunter.getConsumption()}));
+    hunter.setFood(addSaturated(hunter.getFood(), -int64_t{p.consumption}));
     if (hunter.getFood() >= 0) continue;
     hunter.setAlive(false);
     world.grid.put(world.shape().cellOf(hunter.getX(), hunter.getY()), CELL_EMPTY);

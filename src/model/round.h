@@ -14,8 +14,9 @@ namespace hunters {
 // then at once eats.
 void movementPass(World& world, const RunParameters& parameters, RandomSource& random);
 // Each living hunter meets its neighbours; `listener` hears of every meeting.
-void encounterPass(World& world, RandomSource& random, EncounterListener& listener);
+void encounterPass(World& world, const RunParameters& parameters, RandomSource& random,
+                   EncounterListener& listener);
 // Each living hunter consumes its food; one left below zero dies and leaves the grid.
-void consumptionPass(World& world);
+void consumptionPass(World& world, const RunParameters& parameters);
 
 }  // namespace hunters

@@ -18,8 +18,8 @@ Run::Run(const Run& other)
 void runRound(Run& run, int32_t generation, int32_t round, RunObserver& observer) {
   observer.roundStarted(generation, round);
   movementPass(run.world, run.parameters, run.random);
-  encounterPass(run.world, run.random, observer);
-  consumptionPass(run.world);
+  encounterPass(run.world, run.parameters, run.random, observer);
+  consumptionPass(run.world, run.parameters);
   observer.roundEnded(generation, round, run.world);
 }
 

@@ -42,13 +42,7 @@ World createWorld(const RunParameters& p, RandomSource& random) {
     hunter.setAttackScore(0);
     hunter.setShareScore(0);
     hunter.setHoardScore(0);
-    hunter.setAttackCost(p.attackCost);
     hunter.breakTie(random);
-    hunter.setAttackOffset(p.attackOffset);
-    hunter.setShareOffset(p.shareOffset);
-    hunter.setHoardOffset(p.hoardOffset);
-    hunter.setVisionRange(p.visionRange);
-    hunter.setConsumption(p.consumption);
   }
   return world;
 }

@@ -30,6 +30,7 @@ constexpr int32_t ATTACK_COST = 2;
 constexpr int32_t ATTACK_OFFSET = 1;
 constexpr int32_t SHARE_OFFSET = 2;
 constexpr int32_t HOARD_OFFSET = 3;
+constexpr EncounterTerms TERMS{ATTACK_COST, ATTACK_OFFSET, SHARE_OFFSET, HOARD_OFFSET};
 
 struct PartyState {
   int32_t food;
@@ -42,10 +43,6 @@ std::vector<Hunter> makeHunters() {
   for (int32_t id = 0; id < HUNTER_COUNT; ++id) {
     Hunter& hunter = hunters[static_cast<size_t>(id)];
     hunter.setAlive(true);
-    hunter.setAttackCost(ATTACK_COST);
-    hunter.setAttackOffset(ATTACK_OFFSET);
-    hunter.setShareOffset(SHARE_OFFSET);
-    hunter.setHoardOffset(HOARD_OFFSET);
     hunter.clearMet(HUNTER_COUNT);
   }
   return hunters;
@@ -256,7 +253,7 @@ TEST(Encounters, ResolveMovesFoodAndScoresAndNarratesEachPairing) {
     RandomSource random(seed);
     std::ostringstream log;
 
-    writeEncounter(log, resolveEncounter(hunters, 2, 5, random));
+    writeEncounter(log, resolveEncounter(hunters, 2, 5, TERMS, random));
 
     EXPECT_EQ(hunters[2].getFood(), c.initiatorFood);
     EXPECT_EQ(scoresOf(hunters[2]), c.initiatorScores);
@@ -288,7 +285,7 @@ TEST(Encounters, FlushesTheLogAfterEveryLine) {
   setState(hunters[5], {9, 3, {1, 5, 2}});
 
   RandomSource random(1);
-  writeEncounter(log, resolveEncounter(hunters, 2, 5, random));
+  writeEncounter(log, resolveEncounter(hunters, 2, 5, TERMS, random));
 
   const std::string opening =
       "hunter 2(10 food, 5 power) [6/2/1] attacks hunter 5(9 food, 3 power) [1/5/2]\n";
@@ -322,7 +319,7 @@ TEST(Encounters, FourNeighboursAreMetLeftRightUpDownOnTheStateLeftBefore) {
   NarratingListener listener;
 
   for (int32_t index = 0; index < 5; ++index) {
-    findEncounters(world.grid, world.shape(), hunters, index, random, listener);
+    findEncounters(world.grid, world.shape(), hunters, index, TERMS, random, listener);
   }
 
   const std::vector<std::string> expected = {
@@ -362,8 +359,8 @@ TEST(Encounters, AdjacentPairMeetsOnceARoundWithTheLowerIndexInitiating) {
     for (Hunter& hunter : hunters) hunter.clearMet(HUNTER_COUNT);
     RandomSource random(1);
     NarratingListener listener;
-    findEncounters(world.grid, world.shape(), hunters, 2, random, listener);
-    findEncounters(world.grid, world.shape(), hunters, 5, random, listener);
+    findEncounters(world.grid, world.shape(), hunters, 2, TERMS, random, listener);
+    findEncounters(world.grid, world.shape(), hunters, 5, TERMS, random, listener);
     EXPECT_EQ(linesOf(listener.log.str()), oneMeeting);
   }
 }
@@ -383,7 +380,7 @@ TEST(Encounters, OnlyOrthogonalHuntersInsideTheGridAreMet) {
   NarratingListener listener;
 
   for (int32_t index = 0; index < 3; ++index) {
-    findEncounters(world.grid, world.shape(), hunters, index, random, listener);
+    findEncounters(world.grid, world.shape(), hunters, index, TERMS, random, listener);
   }
 
   EXPECT_EQ(listener.log.str(), "");

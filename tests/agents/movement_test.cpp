@@ -266,12 +266,11 @@ TEST(Movement, StepsTowardsTheStrictlyBestLineOrFallsBackToRandomDirections) {
     std::vector<Hunter> hunters(10);
     world.place(hunters);
     Hunter& mover = hunters[static_cast<size_t>(c.mover)];
-    mover.setVisionRange(c.visionRange);
     setScores(mover, c.scores);
     const uint32_t seed = seedWhoseDrawsGive(c.draws, 5);
     RandomSource random(seed);
 
-    mover.move(world.grid, random);
+    mover.move(world.grid, c.visionRange, random);
 
     EXPECT_EQ(world.rows(), c.after);
     const TextWorld expected(c.after);
@@ -290,17 +289,14 @@ TEST(Movement, ALaterHunterSeesWhereAnEarlierOneWent) {
   });
   std::vector<Hunter> hunters(2);
   world.place(hunters);
-  for (Hunter& hunter : hunters) {
-    hunter.setVisionRange(3);
-    setScores(hunter, ATTACK);
-  }
-  // Hunter 0 sees hunter 1 next to it (blocked) and falls back; it draws Left.
+  for (Hunter& hunter : hunters) setScores(hunter, ATTACK);
+  // With vision 3, hunter 0 sees hunter 1 next to it (blocked) and falls back; it draws Left.
   // Hunter 1 then sees hunter 0 two squares to its left and follows without a draw.
   const uint32_t seed = seedWhoseDrawsGive({LEFT}, 5);
   RandomSource random(seed);
 
-  hunters[0].move(world.grid, random);
-  hunters[1].move(world.grid, random);
+  hunters[0].move(world.grid, 3, random);
+  hunters[1].move(world.grid, 3, random);
 
   EXPECT_EQ(world.rows(), (std::vector<std::string>{
                               ".....",

@@ -92,11 +92,6 @@ TEST(Reproduction, DeadHuntersDrawTheirParentsInIndexOrderFromTheSurvivors) {
     Hunter& hunter = hunters[static_cast<size_t>(dead)];
     hunter.setPosition(3, 1);
     hunter.setFood(-4);
-    hunter.setAttackCost(2);
-    hunter.setConsumption(1);
-    hunter.setAttackOffset(5);
-    hunter.setShareOffset(6);
-    hunter.setHoardOffset(7);
     setInheritance(hunter, {99, {99, 99, 99}});
   }
   const uint32_t seed = seedWhoseDrawsGive({0, 1, 2, 3}, 4);
@@ -115,11 +110,6 @@ TEST(Reproduction, DeadHuntersDrawTheirParentsInIndexOrderFromTheSurvivors) {
     EXPECT_EQ(child.getX(), 3);
     EXPECT_EQ(child.getY(), 1);
     EXPECT_EQ(child.getFood(), -4);
-    EXPECT_EQ(child.getAttackCost(), 2);
-    EXPECT_EQ(child.getConsumption(), 1);
-    EXPECT_EQ(child.getAttackOffset(), 5);
-    EXPECT_EQ(child.getShareOffset(), 6);
-    EXPECT_EQ(child.getHoardOffset(), 7);
   }
   for (int32_t i = 1; i <= 4; ++i)
     expectInheritance(hunters[static_cast<size_t>(i)], survivors[i - 1]);

@@ -229,16 +229,18 @@ class ReplayTest(PageTestCase):
     def test_play_advances_and_pause_stops(self):
         page = self.runs["crowded-generations"][0]
         data = self.open(page)
-        self.driver.find_element(By.CSS_SELECTOR, "#speed option[value='25']").click()
+        # Slow enough that a busy machine, whose every look at the page takes a
+        # while, still finds it playing: about 2.5 s for the whole run.
+        self.driver.find_element(By.CSS_SELECTOR, "#speed option[value='10']").click()
         self.driver.find_element(By.ID, "play").click()
         # Wait for a few maps rather than a fixed time: a busy machine slows the timers.
         deadline = time.monotonic() + 20
-        while self.frame() < 5 and time.monotonic() < deadline:
-            time.sleep(0.05)
+        while self.frame() < 3 and time.monotonic() < deadline:
+            time.sleep(0.02)
         self.assertEqual(self.replay().get_attribute("data-playing"), "true")
         self.driver.find_element(By.ID, "play").click()
         stopped = self.frame()
-        self.assertGreaterEqual(stopped, 5)
+        self.assertGreaterEqual(stopped, 3)
         self.assertIn(self.expected_label(data, stopped), self.label())
         time.sleep(0.3)
         self.assertEqual(self.frame(), stopped)

@@ -111,7 +111,7 @@ TEST(Round, ConsumptionKillsOnlyBelowZeroAndEmptiesTheSquareAtOnce) {
   placeHunters(world, p, random);
   const int32_t foods[] = {3, 2, -5};  // exactly enough, one short, left negative by a fight
   for (size_t i = 0; i < 3; ++i) world.hunters[i].setFood(foods[i]);
-  consumptionPass(world);
+  consumptionPass(world, p);
   EXPECT_TRUE(world.hunters[0].isAlive());
   EXPECT_EQ(world.hunters[0].getFood(), 0);
   EXPECT_FALSE(world.hunters[1].isAlive());
@@ -121,9 +121,9 @@ TEST(Round, ConsumptionKillsOnlyBelowZeroAndEmptiesTheSquareAtOnce) {
   EXPECT_EQ(std::count(world.grid.begin(), world.grid.end(), CELL_EMPTY), 2);
 
   // The dead take no further part: nothing moves them or charges them again.
-  for (Hunter& hunter : world.hunters) hunter.setConsumption(0);
+  p.consumption = 0;
   movementPass(world, p, random);
-  consumptionPass(world);
+  consumptionPass(world, p);
   EXPECT_EQ(world.hunters[1].getFood(), -1);
   EXPECT_EQ(std::count(world.grid.begin(), world.grid.end(), 1), 0);
   EXPECT_EQ(std::count(world.grid.begin(), world.grid.end(), 2), 0);

@@ -45,11 +45,6 @@ TEST(World, CreationDrawsPowerThenTieBreakForEachHunterInTurn) {
       EXPECT_EQ(hunter.getHoardScore(), first == 2 ? 1 : 0);
       EXPECT_TRUE(hunter.isAlive());
       EXPECT_EQ(hunter.getFood(), 10);
-      EXPECT_EQ(hunter.getAttackCost(), 2);
-      EXPECT_EQ(hunter.getConsumption(), 1);
-      EXPECT_EQ(hunter.getAttackOffset(), 4);
-      EXPECT_EQ(hunter.getShareOffset(), -5);
-      EXPECT_EQ(hunter.getHoardOffset(), 6);
     }
     EXPECT_EQ(random.draw(), expected.draw()) << "creation took an unexpected number of draws";
     EXPECT_EQ(countCells(world.grid, CELL_EMPTY), 20);
