@@ -52,4 +52,16 @@ void checkOutputNames(const std::vector<NamedFile>& outputs, const std::vector<N
   }
 }
 
+void checkExperimentOutputNames(std::vector<NamedFile> outputs, const NamedFile& beside,
+                                const NamedFile& config, const NamedFile& answers,
+                                const NamedFile& save) {
+  checkOutputNames(outputs, {config});
+  outputs.push_back(beside);
+  checkOutputNames(outputs, {answers});
+  if (save.path.empty()) return;
+  outputs.pop_back();
+  checkNotSameFile(save, outputs);
+  checkOutputNames({save}, {answers, config});
+}
+
 }  // namespace hunters

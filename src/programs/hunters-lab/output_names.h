@@ -25,4 +25,12 @@ void checkOutputNames(const std::vector<NamedFile>& outputs, const std::vector<N
 // The same for one output against others: a UsageError when they name one file.
 void checkNotSameFile(const NamedFile& output, const std::vector<NamedFile>& others);
 
+// A command's outputs with the experiment written beside its table, against
+// the answers file and the experiment file read (`config`); `save`, when it is
+// named, against all of them. The experiment beside the table may be `config`
+// itself: whether it may be rewritten depends on what it holds, checked later.
+void checkExperimentOutputNames(std::vector<NamedFile> outputs, const NamedFile& beside,
+                                const NamedFile& config, const NamedFile& answers,
+                                const NamedFile& save);
+
 }  // namespace hunters

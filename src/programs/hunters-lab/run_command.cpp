@@ -196,20 +196,10 @@ void checkOutputs(const RunOptions& options, const RunParameters& parameters) {
     }
     toStandardOutput.emplace_back(option);
   }
-  std::vector<NamedFile> outputs = outputsOf(options);
-  const NamedFile beside{"the experiment beside --csv", besideExperimentOf(options)};
-  const NamedFile config{"--config", options.experiment.config};
-  const NamedFile answers{"--answers", options.parameters.answersFile};
-  // The experiment beside the table may be the file read: checked by what it holds, later.
-  checkOutputNames(outputs, {config});
-  outputs.push_back(beside);
-  checkOutputNames(outputs, {answers});
-  if (!options.experiment.save.empty()) {
-    const NamedFile save{"--save-config", options.experiment.save};
-    outputs.pop_back();
-    checkNotSameFile(save, outputs);
-    checkOutputNames({save}, {answers, config});
-  }
+  checkExperimentOutputNames(
+      outputsOf(options), {"the experiment beside --csv", besideExperimentOf(options)},
+      {"--config", options.experiment.config}, {"--answers", options.parameters.answersFile},
+      {"--save-config", options.experiment.save});
   checkPageSize(options, parameters);
   checkFilePlace(options.experiment.save, "--save-config", "file");
 }

@@ -56,21 +56,12 @@ std::vector<NamedFile> outputsOf(const SweepCommandOptions& options) {
 }
 
 void checkSweepOutputNames(const SweepCommandOptions& options) {
-  std::vector<NamedFile> outputs = outputsOf(options);
-  const NamedFile config{"--config", options.experiment.config};
-  const NamedFile answers{"--answers", options.parameters.answersFile};
-  // The experiment beside may be the file read: checked by what it holds, later.
-  checkOutputNames(outputs, {config});
-  outputs.push_back(
+  checkExperimentOutputNames(
+      outputsOf(options),
       {"the experiment beside --" + std::string(options.plan.empty() ? "csv" : "plan"),
-       besideExperimentOf(options)});
-  checkOutputNames(outputs, {answers});
-  if (!options.experiment.save.empty()) {
-    const NamedFile save{"--save-config", options.experiment.save};
-    outputs.pop_back();
-    checkNotSameFile(save, outputs);
-    checkOutputNames({save}, {answers, config});
-  }
+       besideExperimentOf(options)},
+      {"--config", options.experiment.config}, {"--answers", options.parameters.answersFile},
+      {"--save-config", options.experiment.save});
 }
 
 // One self-contained command line per run of `program` (this one), each
