@@ -66,10 +66,13 @@ constexpr int32_t FETCH_AHEAD = 8;
 [[gnu::always_inline]] inline void fetchNeighbours(const World& world, int32_t index) {
   const Hunter& hunter = world.hunters[static_cast<size_t>(index)];
   for (const int32_t cell : cellsAround(hunter.getX(), hunter.getY(), world.shape())) {
+    // Without a branch: whether a square holds a hunter is anybody's guess.
+    // A square without one fetches the hunter's own record, which is cached.
     const int32_t other = world.grid[cell];
-    if (other < 0) continue;
+    // (A sign mask, since g++ makes a branch of a plain choice.)
+    const int32_t fetched = other + ((other >> 31) & (index - other));
     // A record is one cache line.
-    prefetch(&world.hunters[static_cast<size_t>(other)]);
+    prefetch(&world.hunters[static_cast<size_t>(fetched)]);
   }
 }
 
