@@ -8,44 +8,75 @@ namespace hunters {
 
 namespace {
 
-// Masks for a line update: PAST_MASKS[HALF - 1 - p + k] lets a change through
-// to entry k exactly when k is past position p.
-constexpr int32_t HALF = Grid::MAX_LINE + 1;
-constexpr std::array<uint8_t, 2 * HALF> PAST_MASKS = [] {
-  std::array<uint8_t, 2 * HALF> masks{};
-  std::fill(masks.begin() + HALF, masks.end(), uint8_t{0xFF});
+using Count = uint16_t;
+
+// The counts of one block, or a line's block counts: a few vectors.
+constexpr int32_t BLOCK = 16;
+
+// The block of square k, which is never negative: a shift.
+int32_t blockOf(int32_t k) { return static_cast<int32_t>(static_cast<uint32_t>(k) / BLOCK); }
+
+// Masks for a block update: PAST_MASKS[BLOCK - 1 - p + k] lets a change
+// through to entry k exactly when k is past position p.
+constexpr std::array<Count, 2 * BLOCK> PAST_MASKS = [] {
+  std::array<Count, 2 * BLOCK> masks{};
+  std::fill(masks.begin() + BLOCK, masks.end(), Count{0xFFFF});
   return masks;
 }();
 
-// Adds `delta` to the entries of a line's running counts past `position`. The
-// whole line is visited, the entries before it masked out: the same number of
-// steps for every square, so the loop costs no mispredicted exits, and a
-// whole line of bytes takes a few vector additions.
-void addPast(uint8_t* line, int32_t entries, int32_t position, uint8_t delta) {
-  const uint8_t* past = &PAST_MASKS[static_cast<size_t>(HALF - 1 - position)];
-  for (int32_t k = 0; k < entries; ++k) line[k] = static_cast<uint8_t>(line[k] + (delta & past[k]));
+// Adds `delta` to the entries of one block past `position`. The whole block
+// is visited, the entries before it masked out: a few vector additions, and
+// no branch to mispredict.
+void addPastInBlock(Count* entries, int32_t position, Count delta) {
+  const Count* past = &PAST_MASKS[static_cast<size_t>(BLOCK - 1 - position)];
+  for (int32_t k = 0; k < BLOCK; ++k)
+    entries[k] = static_cast<Count>(entries[k] + (delta & past[k]));
 }
 
-// A line's entries, rounded up to whole 16-byte vectors, so that an update
-// over the whole line leaves no odd entries at its end.
-int32_t wholeVectors(int32_t entries) { return (entries + 15) / 16 * 16; }
+// Counts a change of `delta` to square `square` of the line whose counts
+// start at `line`: into the block counts past the square's block, and into
+// the entries past it in its own block. Counts are 16-bit numbers that wrap:
+// a count is food + 256 x hunters, each from 0 to 255, so adding a unit's
+// two's complement takes exactly one away.
+void addPast(Count* line, int32_t square, Count delta) {
+  const int32_t block = blockOf(square);
+  addPastInBlock(line, block, delta);
+  addPastInBlock(line + BLOCK + block * BLOCK, square - block * BLOCK, delta);
+}
+
+// Steps something counted as `unit` from square `from` to square `to` next
+// to it, along the line whose counts start at `line`. Within a block only
+// the entry between the two squares changes: leaving k for k + 1 takes it
+// out of entry k + 1, leaving k for k - 1 adds it to entry k. Across a
+// block's edge, it is counted out of one square and into the other.
+void stepAlong(Count* line, int32_t from, int32_t to, Count unit) {
+  if (blockOf(from) != blockOf(to)) {
+    addPast(line, from, static_cast<Count>(-unit));
+    addPast(line, to, unit);
+    return;
+  }
+  Count& between = line[BLOCK + std::max(from, to)];
+  between = static_cast<Count>(from < to ? between - unit : between + unit);
+}
+
+// A line's counts: the block counts, then an entry for each of its squares
+// and one past the last, rounded up to whole blocks, so that an update
+// leaves no odd entries at the end.
+int32_t lineStride(int32_t squares) { return BLOCK + (squares + BLOCK) / BLOCK * BLOCK; }
 
 }  // namespace
 
 Grid::Grid(WorldShape shape)
     : shape_(shape),
       cells_(static_cast<size_t>(shape.squareCount()), CELL_EMPTY),
-      rowStride_(wholeVectors(shape.width + 1)),
-      columnStride_(wholeVectors(shape.height + 1)) {
+      rowStride_(lineStride(shape.width)),
+      columnStride_(lineStride(shape.height)) {
+  static_assert(Grid::BLOCK == BLOCK, "the grid reads its counts as it writes them");
   if (shape.width > MAX_LINE || shape.height > MAX_LINE) {
     throw std::length_error("a grid's lines are at most 255 squares long");
   }
-  const auto rowEntries = static_cast<size_t>(shape.height) * rowStride_;
-  const auto columnEntries = static_cast<size_t>(shape.width) * columnStride_;
-  for (RunningCounts* counts : {&food_, &hunters_}) {
-    counts->rows.assign(rowEntries, 0);
-    counts->columns.assign(columnEntries, 0);
-  }
+  rows_.assign(static_cast<size_t>(shape.height) * rowStride_, 0);
+  columns_.assign(static_cast<size_t>(shape.width) * columnStride_, 0);
 }
 
 Grid::Grid(WorldShape shape, const std::vector<int32_t>& cells) : Grid(shape) {
@@ -54,8 +85,7 @@ Grid::Grid(WorldShape shape, const std::vector<int32_t>& cells) : Grid(shape) {
 
 void Grid::put(int32_t cell, int32_t value) {
   int32_t& square = cells_[cell];
-  if (RunningCounts* before = countsOf(square)) count(*before, cell, -1);
-  if (RunningCounts* after = countsOf(value)) count(*after, cell, 1);
+  count(cell, static_cast<Count>(unitOf(value) - unitOf(square)));
   foodCount_ += (value == CELL_FOOD) - (square == CELL_FOOD);
   square = value;
 }
@@ -64,52 +94,38 @@ void Grid::step(int32_t x, int32_t y, int32_t toX, int32_t toY) {
   const int32_t value = cells_[shape_.cellOf(x, y)];
   cells_[shape_.cellOf(x, y)] = CELL_EMPTY;
   cells_[shape_.cellOf(toX, toY)] = value;
-  RunningCounts* counts = countsOf(value);
-  if (counts == nullptr) return;
-  // Entry k counts the squares before k. Along the line of the step, leaving
-  // x for x + 1 takes the thing out of entry x + 1 alone, and leaving x for
-  // x - 1 adds it to entry x alone; the two lines across it change past it.
+  const Count unit = unitOf(value);
+  // Along the line of the step, mostly one entry changes; the two lines
+  // across it change past the step.
   if (y == toY) {
-    uint8_t& between = counts->rows[rowStart(y) + std::max(x, toX)];
-    between = static_cast<uint8_t>(between + (x < toX ? -1 : 1));
-    countAlongColumn(*counts, x, y, -1);
-    countAlongColumn(*counts, toX, toY, 1);
+    stepAlong(&rows_[rowStart(y)], x, toX, unit);
+    addPast(&columns_[columnStart(x)], y, static_cast<Count>(-unit));
+    addPast(&columns_[columnStart(toX)], toY, unit);
   } else {
-    uint8_t& between = counts->columns[columnStart(x) + std::max(y, toY)];
-    between = static_cast<uint8_t>(between + (y < toY ? -1 : 1));
-    countAlongRow(*counts, x, y, -1);
-    countAlongRow(*counts, toX, toY, 1);
+    stepAlong(&columns_[columnStart(x)], y, toY, unit);
+    addPast(&rows_[rowStart(y)], x, static_cast<Count>(-unit));
+    addPast(&rows_[rowStart(toY)], toX, unit);
   }
 }
 
 void Grid::clear() {
   std::fill(cells_.begin(), cells_.end(), CELL_EMPTY);
   foodCount_ = 0;
-  for (RunningCounts* counts : {&food_, &hunters_}) {
-    std::fill(counts->rows.begin(), counts->rows.end(), 0);
-    std::fill(counts->columns.begin(), counts->columns.end(), 0);
-  }
+  std::fill(rows_.begin(), rows_.end(), 0);
+  std::fill(columns_.begin(), columns_.end(), 0);
 }
 
-Grid::RunningCounts* Grid::countsOf(int32_t value) {
-  if (value == CELL_FOOD) return &food_;
-  return value >= 0 ? &hunters_ : nullptr;
+Grid::Count Grid::unitOf(int32_t value) {
+  if (value == CELL_FOOD) return FOOD_UNIT;
+  return value >= 0 ? HUNTER_UNIT : 0;
 }
 
-void Grid::count(RunningCounts& counts, int32_t cell, int32_t delta) {
+void Grid::count(int32_t cell, Count delta) {
+  if (delta == 0) return;
   const int32_t x = cell % shape_.width;
   const int32_t y = cell / shape_.width;
-  countAlongRow(counts, x, y, delta);
-  countAlongColumn(counts, x, y, delta);
-}
-
-// Entry k of a line counts the squares before k: those past (x, y) change.
-void Grid::countAlongRow(RunningCounts& counts, int32_t x, int32_t y, int32_t delta) {
-  addPast(&counts.rows[rowStart(y)], rowStride_, x, static_cast<uint8_t>(delta));
-}
-
-void Grid::countAlongColumn(RunningCounts& counts, int32_t x, int32_t y, int32_t delta) {
-  addPast(&counts.columns[columnStart(x)], columnStride_, y, static_cast<uint8_t>(delta));
+  addPast(&rows_[rowStart(y)], x, delta);
+  addPast(&columns_[columnStart(x)], y, delta);
 }
 
 }  // namespace hunters

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -57,8 +58,8 @@ class Grid {
 
   void put(int32_t cell, int32_t value);
   // Moves what stands on square (x, y) to the empty square (toX, toY) next to
-  // it. The same as two puts, but cheaper: along the line of the step, only
-  // the count between the two squares changes.
+  // it. The same as two puts, but cheaper: along the line of the step, the
+  // count between the two squares is mostly all that changes.
   void step(int32_t x, int32_t y, int32_t toX, int32_t toY);
   // Empties every square.
   void clear();
@@ -68,15 +69,11 @@ class Grid {
 
   // What squares fromX to toX - 1 of row y hold.
   LineTally alongRow(int32_t y, int32_t fromX, int32_t toX) const {
-    const int32_t from = rowStart(y) + fromX;
-    const int32_t to = rowStart(y) + toX;
-    return {food_.rows[to] - food_.rows[from], hunters_.rows[to] - hunters_.rows[from]};
+    return tallyBetween(&rows_[rowStart(y)], fromX, toX);
   }
   // What squares fromY to toY - 1 of column x hold.
   LineTally alongColumn(int32_t x, int32_t fromY, int32_t toY) const {
-    const int32_t from = columnStart(x) + fromY;
-    const int32_t to = columnStart(x) + toY;
-    return {food_.columns[to] - food_.columns[from], hunters_.columns[to] - hunters_.columns[from]};
+    return tallyBetween(&columns_[columnStart(x)], fromY, toY);
   }
 
   // A hint, nothing else: fetches what a hunter on (x, y) reads to look
@@ -87,10 +84,10 @@ class Grid {
     prefetch(&cells_[here]);
     if (y > 0) prefetch(&cells_[here - shape_.width]);
     if (y < shape_.height - 1) prefetch(&cells_[here + shape_.width]);
-    for (const RunningCounts* counts : {&food_, &hunters_}) {
-      prefetch(&counts->rows[rowStart(y) + x]);
-      prefetch(&counts->columns[columnStart(x) + y]);
-    }
+    prefetch(&rows_[rowStart(y)]);
+    prefetch(&rows_[rowStart(y) + BLOCK + x]);
+    prefetch(&columns_[columnStart(x)]);
+    prefetch(&columns_[columnStart(x) + BLOCK + y]);
   }
 
   // Equal cells; the counts follow from them.
@@ -99,30 +96,47 @@ class Grid {
   }
 
  private:
-  // The running counts of one kind of thing (food or hunters). Entry k of a
-  // line's run counts its squares 0 to k - 1, so a row has width + 1 entries
-  // and a column height + 1, padded to whole vectors.
-  struct RunningCounts {
-    std::vector<uint8_t> rows;
-    std::vector<uint8_t> columns;
-  };
+  // How many squares of a line make a block of its running counts.
+  static constexpr int32_t BLOCK = 16;
+  // A count holds food in its low byte and hunters in its high byte: a line
+  // has at most 255 squares, so neither spills into the other, and one
+  // subtraction tallies both.
+  using Count = uint16_t;
+  static constexpr Count FOOD_UNIT = 1;
+  static constexpr Count HUNTER_UNIT = 256;
 
-  // The counts that a square holding `value` adds to; none for an empty one.
-  RunningCounts* countsOf(int32_t value);
-  // Adds `delta` to the counts of cell's row and column past the cell.
-  void count(RunningCounts& counts, int32_t cell, int32_t delta);
-  void countAlongRow(RunningCounts& counts, int32_t x, int32_t y, int32_t delta);
-  void countAlongColumn(RunningCounts& counts, int32_t x, int32_t y, int32_t delta);
+  // What squares 0 to k - 1 of the line whose counts start at `line` hold.
+  // A line's counts are kept in two levels, so that a change costs the same
+  // few vector additions on a line of any length: they open with the block
+  // counts, entry b the squares before block b, and go on with an entry for
+  // every k from 0 to the line's length, the squares from the start of k's
+  // block up to k - 1.
+  static Count countBefore(const Count* line, int32_t k) {
+    return line[blockOf(k)] + line[BLOCK + k];
+  }
+  // The block of entry or square k, which is never negative: a shift.
+  static int32_t blockOf(int32_t k) {
+    return static_cast<int32_t>(static_cast<uint32_t>(k) / BLOCK);
+  }
+  static LineTally tallyBetween(const Count* line, int32_t from, int32_t to) {
+    const auto both = static_cast<Count>(countBefore(line, to) - countBefore(line, from));
+    return {both % HUNTER_UNIT, both / HUNTER_UNIT};
+  }
+
+  // The unit a square holding `value` counts as; 0 for an empty one.
+  static Count unitOf(int32_t value);
+  // Adds `delta` units to the counts of cell's row and column past the cell.
+  void count(int32_t cell, Count delta);
   int32_t rowStart(int32_t y) const { return y * rowStride_; }
   int32_t columnStart(int32_t x) const { return x * columnStride_; }
 
   WorldShape shape_;
   std::vector<int32_t> cells_;
-  // How many entries each row's and each column's counts take.
+  // How many counts each row and each column takes.
   int32_t rowStride_ = 0;
   int32_t columnStride_ = 0;
-  RunningCounts food_;
-  RunningCounts hunters_;
+  std::vector<Count> rows_;
+  std::vector<Count> columns_;
   int32_t foodCount_ = 0;
 };
 

@@ -65,7 +65,7 @@ void stepToAnEmptyNeighbour(Grid& grid, RandomSource& random) {
 // things step between neighbouring squares, as a run does; each line's tallies
 // must follow, and clearing must empty them all.
 TEST(Grid, TalliesAlongEveryLineFollowEveryWrite) {
-  const WorldShape shapes[] = {{1, 1}, {1, 6}, {7, 1}, {5, 4}, {75, 22}};
+  const WorldShape shapes[] = {{1, 1}, {1, 6}, {7, 1}, {5, 4}, {75, 22}, {33, 48}};
   for (const WorldShape shape : shapes) {
     SCOPED_TRACE(::testing::Message() << shape.width << " x " << shape.height);
     Grid grid(shape);
