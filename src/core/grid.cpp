@@ -26,11 +26,15 @@ constexpr std::array<Count, 2 * BLOCK> PAST_MASKS = [] {
 
 // Adds `delta` to the entries of one block past `position`. The whole block
 // is visited, the entries before it masked out: a few vector additions, and
-// no branch to mispredict.
+// no branch to mispredict. The block is worked on in a copy: on the entries
+// in place, clang for WebAssembly adds them one by one.
 void addPastInBlock(Count* entries, int32_t position, Count delta) {
   const Count* past = &PAST_MASKS[static_cast<size_t>(BLOCK - 1 - position)];
-  for (int32_t k = 0; k < BLOCK; ++k)
-    entries[k] = static_cast<Count>(entries[k] + (delta & past[k]));
+  std::array<Count, BLOCK> block;
+  std::copy_n(entries, BLOCK, block.begin());
+  for (size_t k = 0; k < block.size(); ++k)
+    block[k] = static_cast<Count>(block[k] + (delta & past[k]));
+  std::copy_n(block.begin(), BLOCK, entries);
 }
 
 // Counts a change of `delta` to square `square` of the line whose counts
