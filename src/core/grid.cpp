@@ -28,7 +28,7 @@ constexpr std::array<Count, 2 * BLOCK> PAST_MASKS = [] {
 // is visited, the entries before it masked out: a few vector additions, and
 // no branch to mispredict. The block is worked on in a copy: on the entries
 // in place, clang for WebAssembly adds them one by one.
-void addPastInBlock(Count* entries, int32_t position, Count delta) {
+[[gnu::always_inline]] inline void addPastInBlock(Count* entries, int32_t position, Count delta) {
   const Count* past = &PAST_MASKS[static_cast<size_t>(BLOCK - 1 - position)];
   std::array<Count, BLOCK> block;
   std::copy_n(entries, BLOCK, block.begin());
@@ -41,8 +41,10 @@ void addPastInBlock(Count* entries, int32_t position, Count delta) {
 // start at `line`: into the block counts past the square's block, and into
 // the entries past it in its own block. Counts are 16-bit numbers that wrap:
 // a count is food + 256 x hunters, each from 0 to 255, so adding a unit's
-// two's complement takes exactly one away.
-void addPast(Count* line, int32_t square, Count delta) {
+// two's complement takes exactly one away. Always inlined: as a call of its
+// own, it left the explorer's page about 7 % slower in Chromium, whose
+// compiler inlines by what it sees at run time.
+[[gnu::always_inline]] inline void addPast(Count* line, int32_t square, Count delta) {
   const int32_t block = blockOf(square);
   addPastInBlock(line, block, delta);
   addPastInBlock(line + BLOCK + block * BLOCK, square - block * BLOCK, delta);
