@@ -8,13 +8,9 @@ namespace hunters {
 
 namespace {
 
-using Count = uint16_t;
-
-// The counts of one block, or a line's block counts: a few vectors.
-constexpr int32_t BLOCK = 16;
-
-// The block of square k, which is never negative: a shift.
-int32_t blockOf(int32_t k) { return static_cast<int32_t>(static_cast<uint32_t>(k) / BLOCK); }
+using line_counts::BLOCK;
+using line_counts::blockOf;
+using line_counts::Count;
 
 // Masks for a block update: PAST_MASKS[BLOCK - 1 - p + k] lets a change
 // through to entry k exactly when k is past position p.
@@ -77,7 +73,6 @@ Grid::Grid(WorldShape shape)
       cells_(static_cast<size_t>(shape.squareCount()), CELL_EMPTY),
       rowStride_(lineStride(shape.width)),
       columnStride_(lineStride(shape.height)) {
-  static_assert(Grid::BLOCK == BLOCK, "the grid reads its counts as it writes them");
   if (shape.width > MAX_LINE || shape.height > MAX_LINE) {
     throw std::length_error("a grid's lines are at most 255 squares long");
   }
@@ -122,8 +117,8 @@ void Grid::clear() {
 }
 
 Grid::Count Grid::unitOf(int32_t value) {
-  if (value == CELL_FOOD) return FOOD_UNIT;
-  return value >= 0 ? HUNTER_UNIT : 0;
+  if (value == CELL_FOOD) return line_counts::FOOD_UNIT;
+  return value >= 0 ? line_counts::HUNTER_UNIT : 0;
 }
 
 void Grid::count(int32_t cell, Count delta) {

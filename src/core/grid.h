@@ -32,6 +32,23 @@ struct LineTally {
   constexpr bool operator==(const LineTally&) const = default;
 };
 
+// How the grid keeps its running counts along a line (see Grid), shared by
+// the reads here and the writes in grid.cpp.
+namespace line_counts {
+// How many squares of a line make a block of its running counts.
+constexpr int32_t BLOCK = 16;
+// A count holds food in its low byte and hunters in its high byte: a line
+// has at most 255 squares, so neither spills into the other, and one
+// subtraction tallies both.
+using Count = uint16_t;
+constexpr Count FOOD_UNIT = 1;
+constexpr Count HUNTER_UNIT = 256;
+// The block of entry or square k, which is never negative: a shift.
+constexpr int32_t blockOf(int32_t k) {
+  return static_cast<int32_t>(static_cast<uint32_t>(k) / BLOCK);
+}
+}  // namespace line_counts
+
 // The world's squares, row by row. Beside the cells, the grid keeps running
 // counts of the food and the hunters along every row and every column, so that
 // a hunter's look down a line costs a few reads instead of a walk over each
@@ -96,14 +113,8 @@ class Grid {
   }
 
  private:
-  // How many squares of a line make a block of its running counts.
-  static constexpr int32_t BLOCK = 16;
-  // A count holds food in its low byte and hunters in its high byte: a line
-  // has at most 255 squares, so neither spills into the other, and one
-  // subtraction tallies both.
-  using Count = uint16_t;
-  static constexpr Count FOOD_UNIT = 1;
-  static constexpr Count HUNTER_UNIT = 256;
+  using Count = line_counts::Count;
+  static constexpr int32_t BLOCK = line_counts::BLOCK;
 
   // What squares 0 to k - 1 of the line whose counts start at `line` hold.
   // A line's counts are kept in two levels, so that a change costs the same
@@ -112,15 +123,11 @@ class Grid {
   // every k from 0 to the line's length, the squares from the start of k's
   // block up to k - 1.
   static Count countBefore(const Count* line, int32_t k) {
-    return line[blockOf(k)] + line[BLOCK + k];
-  }
-  // The block of entry or square k, which is never negative: a shift.
-  static int32_t blockOf(int32_t k) {
-    return static_cast<int32_t>(static_cast<uint32_t>(k) / BLOCK);
+    return line[line_counts::blockOf(k)] + line[BLOCK + k];
   }
   static LineTally tallyBetween(const Count* line, int32_t from, int32_t to) {
     const auto both = static_cast<Count>(countBefore(line, to) - countBefore(line, from));
-    return {both % HUNTER_UNIT, both / HUNTER_UNIT};
+    return {both % line_counts::HUNTER_UNIT, both / line_counts::HUNTER_UNIT};
   }
 
   // The unit a square holding `value` counts as; 0 for an empty one.
